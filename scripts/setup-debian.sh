@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs every Debian package that building, running and testing vesk needs.
+# Quick when everything is present: apt-get runs only for what is missing.
+# Pass --fuzz to add the clang toolchain for the libFuzzer targets.
+set -eu
+
+packages="build-essential cmake ninja-build pkg-config
+  qt6-base-dev libarchive-dev libopenal-dev libsndfile1-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-noto-cjk gcab jlha-utils"
+if [ "${1:-}" = "--fuzz" ]; then
+  packages="$packages clang libclang-rt-14-dev"
+fi
+
+missing=""
+for p in $packages; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  case "$status" in
+    *"install ok installed"*) ;;
+    *) missing="$missing $p" ;;
+  esac
+done
+[ -z "$missing" ] && exit 0
+
+as_root=""
+if [ "$(id -u)" -ne 0 ]; then as_root="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$as_root apt-get update -q
+# shellcheck disable=SC2086
+$as_root apt-get install -y -q --no-install-recommends $missing

@@ -1,0 +1,90 @@
+#pragma once
+// One catalogue: a tree of user folders and a flat table of chart entries, each
+// entry in one folder. The window keeps three: the user's catalogue, the stack
+// list and the search results. A catalogue shows itself in the views it is
+// given; without views the view steps of its operations do nothing.
+//
+// Folder ids are 1..lDirCount in creation order (0 is the root), entry indices
+// 1..lBMSsCount in insertion order; both close up when one is removed. Slot 0 of
+// each table is a blank record that nothing uses. A table that has never held
+// anything since the last clear does not exist (no slot 0 either).
+
+#include "catalogue/tables.h"
+#include "support/records.h"
+
+#include <QString>
+
+class ListView;
+class TreeView;
+
+class clsBMSList {
+public:
+    clsBMSList();
+
+    // Views. Setting one builds its fixed nodes or its columns.
+    ListView* oListView() const { return listView_; }
+    void setOListView(ListView* view);
+    TreeView* oTreeView() const { return treeView_; }
+    void setOTreeView(TreeView* view);
+
+    // Read access to the tables.
+    qint32 lBMSsCount() const { return tables_.entryCount(); }
+    qint32 lDirCount() const { return tables_.dirCount(); }
+    const CatalogueTables& tables() const { return tables_; }
+    QString sListInfo() const;
+
+    // Exchange through tBMSData. An index without a slot throws IndexOutOfRange.
+    void GetlBMSsData(qint32 Index);
+    void SetlBMSsData(qint32 Index);
+    QString sDirName(qint32 Index) const;
+    void setSDirName(qint32 Index, const QString& tname);
+
+    // Entries.
+    void ListAddtData(qint32 toDir);
+    void ListRemove(qint32 Index);
+    void ListRemoveSelected();
+    void ListSelectAll();
+    void ListSwap(qint32 item1, qint32 item2);
+    void ListClear();
+
+    // Folders.
+    qint32 ListMkDir(const QString& DirName, qint32 dirParent);
+    qint32 ListRmDir(qint32 dirID);
+    qint32 ListMvDir(qint32 dirID, qint32 dirTo);
+
+    // Find by a word in title, artist or genre.
+    qint32 listFindFirst(const QString& word);
+    qint32 listFindNext();
+
+    // The list file. Both report through the status line and, unless
+    // IgnoreError, through a message box; the result says whether all went well.
+    bool ListSave(const QString& Filename, bool IgnoreError);
+    bool ListLoad(const QString& Filename, bool IgnoreError);
+
+    // Reads one chart's header into entry Index.
+    void ScanChart(const QString& Path, qint32 Index, qint32 toDir);
+    static QString GetLenStr(qint32 Length);
+    static QString GetRankStr(int rval);
+
+    // Presentation in the attached views.
+    void ExpandTree();
+    void ExpandList(qint32 FOLDER);
+    void SaveListHeaderPos();
+    void LoadListHeaderPos();
+
+    // State of a running import and of the find.
+    qint16 iAtDir = 0;
+    qint32 lDropDir = 0;
+
+private:
+    void InitTree();
+    void InitColumns();
+    void ShowStatus(const QString& text);
+    qint32 FindFrom();
+
+    CatalogueTables tables_;
+    qint32 lFindPos_ = 0;
+    QString sFindWord_;
+    ListView* listView_ = nullptr;
+    TreeView* treeView_ = nullptr;
+};
