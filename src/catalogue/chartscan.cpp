@@ -366,13 +366,13 @@ private:
     // Channel 03: two hexadecimal digits per slot, the slots spread evenly over
     // the measure; "00" is no change.
     void tempoChanges(int measure, const char* data, const char* end) {
-        const qsizetype slots = charCount(data, end) / 2;
-        if (slots == 0) return;
+        const qsizetype slotCount = charCount(data, end) / 2;
+        if (slotCount == 0) return;
         // The slot width is a single-precision value; its product with the slot
         // number is taken in double precision.
-        const float width = float(double(kTicksPerMeasure) / double(slots));
+        const float width = float(double(kTicksPerMeasure) / double(slotCount));
         const char* pair = data;
-        for (qsizetype j = 0; j < slots; ++j) {
+        for (qsizetype j = 0; j < slotCount; ++j) {
             const char* pairEnd = skipChars(pair, end, 2);
             if (!(pairEnd - pair == 2 && pair[0] == '0' && pair[1] == '0')) {
                 const int position = int(roundHalfEven(double(width) * double(j)));

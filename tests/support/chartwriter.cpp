@@ -62,10 +62,10 @@ void addLine(QByteArray& out, const QByteArray& line) {
 }
 
 // Object data of one line: slots of two characters, most of them empty.
-QByteArray objectData(Dice& dice, int slots, int wavCount, int densityPercent) {
+QByteArray objectData(Dice& dice, int slotCount, int wavCount, int densityPercent) {
     QByteArray data;
-    data.reserve(slots * 2);
-    for (int s = 0; s < slots; ++s)
+    data.reserve(slotCount * 2);
+    for (int s = 0; s < slotCount; ++s)
         data += dice.chance(densityPercent) ? base36(1 + dice.below(wavCount)) : QByteArray("00");
     return data;
 }
@@ -127,9 +127,9 @@ RealisticChart makeRealisticChart(quint32 seed) {
         while (out.size() - measureStart < perMeasure) {
             const bool background = dice.chance(40);
             const int channel = background ? 1 : dice.pick(kKeyChannels);
-            const int slots = dice.pick(kResolutions);
+            const int slotCount = dice.pick(kResolutions);
             addLine(out, head + QByteArray::number(channel).rightJustified(2, '0') + ':' +
-                             objectData(dice, slots, chart.wavLines, background ? 40 : 20));
+                             objectData(dice, slotCount, chart.wavLines, background ? 40 : 20));
         }
     }
     return chart;
