@@ -347,7 +347,7 @@ void PrintTo(const RealChart& c, std::ostream* os) {
 class RealCharts : public ::testing::TestWithParam<RealChart> {};
 
 TEST_P(RealCharts, GiveTheValuesReadFromTheirText) {
-    QFile f(QStringLiteral(VESK_CHART_DATA "/") + QString::fromUtf8(GetParam().file));
+    QFile f(QStringLiteral(VESK_TEST_DATA_DIR "/charts/") + QString::fromUtf8(GetParam().file));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << GetParam().file;
     EXPECT_EQ(scanned(f.readAll()), GetParam().expected);
 }
