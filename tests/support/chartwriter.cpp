@@ -76,7 +76,8 @@ RealisticChart makeRealisticChart(quint32 seed) {
     Dice dice(seed);
     RealisticChart chart;
     QByteArray& out = chart.bytes;
-    const int targetSize = dice.between(30 * 1024, 120 * 1024);
+    // A measure may run over by one line, so the target leaves room for it.
+    const int targetSize = dice.between(30 * 1024, 120 * 1024 - 128);
     out.reserve(targetSize + 4096);
 
     const QString title = QString::fromUtf16(dice.pick(kTitles)) + QLatin1Char(' ') +
@@ -110,11 +111,13 @@ RealisticChart makeRealisticChart(quint32 seed) {
 
     const int measures = dice.between(100, 300);
     chart.highestMeasure = measures - 1;
-    const qsizetype perMeasure = std::max<qsizetype>(40, (targetSize - out.size()) / measures);
     constexpr std::array<int, 8> kKeyChannels = {11, 12, 13, 14, 15, 16, 18, 19};
     constexpr std::array<int, 5> kResolutions = {4, 8, 16, 32, 48};
     for (int m = 0; m < measures; ++m) {
+        // What is left of the size spread over the measures left, so that a
+        // measure that ran over is made up for by the next ones.
         const qsizetype measureStart = out.size();
+        const qsizetype perMeasure = std::max<qsizetype>(40, (targetSize - measureStart) / (measures - m));
         const QByteArray head = '#' + threeDigits(m);
         if (m > 0 && dice.chance(3)) addLine(out, head + "02:0.75");
         if (dice.chance(5)) {
