@@ -80,30 +80,6 @@ bool runConverter(const QString& listFile) {
     return true;
 }
 
-// Gives every folder and entry that points at no folder a place in the root,
-// so that nothing read from a damaged file is out of the user's reach: a
-// folder whose parent was not read or that sits in a loop, an entry whose
-// folder is missing.
-void reattachStrays(CatalogueTables& tables) {
-    const qint32 dirCount = tables.dirCount();
-    const std::vector<std::vector<qint32>> subfolders = subfolderLists(tables);
-    std::vector<bool> reachable(size_t(dirCount) + 1, false);
-    for (qint32 id : folderSubtree(subfolders, 0))
-        reachable[size_t(id)] = true;
-    // The lowest id of each stray branch goes to the root and takes its
-    // folders along, so the branch keeps its shape.
-    for (qint32 id = 1; id <= dirCount; ++id) {
-        if (reachable[size_t(id)]) continue;
-        tables.dirs[size_t(id)].Parent = 0;
-        for (qint32 below : folderSubtree(subfolders, id))
-            reachable[size_t(below)] = true;
-    }
-    for (size_t i = 1; i < tables.entries.size(); ++i) {
-        const qint32 dir = tables.entries[i].DirID;
-        if (dir < 0 || dir > dirCount) tables.entries[i].DirID = 0;
-    }
-}
-
 QString elapsedText(qint64 start) {
     return QString::number(platform::tickCount() - start) + QStringLiteral("ms)");
 }
@@ -116,13 +92,13 @@ bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
 
     // The new content goes to a temporary file beside the old one and takes
     // its name only once written whole, so a failed save leaves the previous
-    // list as it was.
+    // list as it was. The explicit flush matters: commit does not notice a
+    // write that fails while the buffer is flushed at close, and would put a
+    // cut-off file in place of the list.
     const QByteArray bytes = listfile::toBytes(tables_);
     QSaveFile file(Filename);
-    bool ok = file.open(QIODevice::WriteOnly);
-    ok = ok && file.write(bytes) == bytes.size();
-    ok = ok && file.commit();
-    if (!ok) file.cancelWriting();
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
+        && file.commit();
 
     ShowStatus(QStringLiteral("保存完了(") + elapsedText(start));
     if (!ok && !IgnoreError)

@@ -199,8 +199,9 @@ Decoded fromBytes(QByteArrayView bytes) {
     Decoded result;
     result.tables.dirs.emplace_back();
     result.tables.entries.emplace_back();
-    if (bytes.size() < kTablesOffset) return result;
+    if (bytes.size() < kCountsOffset) return result;
     result.tables.listInfo = bytes.sliced(kListInfoOffset, CatalogueTables::kListInfoSize).toByteArray();
+    if (bytes.size() < kTablesOffset) return result;
 
     Reader r(bytes, kCountsOffset);
     qint32 dirCount = 0;

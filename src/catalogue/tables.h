@@ -30,3 +30,9 @@ std::vector<std::vector<qint32>> subfolderLists(const CatalogueTables& tables);
 // The folder `top` and every folder below it, each parent before its children
 // and siblings in ascending id order; empty when top names no folder.
 std::vector<qint32> folderSubtree(const std::vector<std::vector<qint32>>& subfolders, qint32 top);
+
+// Gives every folder and entry that points at no folder a place in the root,
+// so that nothing read from a damaged file is out of the user's reach: a
+// folder whose parent is missing or that sits in a loop goes to the root
+// with the folders below it, an entry whose folder is missing to the root.
+void reattachStrays(CatalogueTables& tables);

@@ -53,7 +53,10 @@ bool readInput(const QString& path, QByteArray& bytes) {
 
 bool writeOutput(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    // Flushed before the commit, which would not notice a failing flush and
+    // put a cut-off file in place.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+        return true;
     complain(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
     return false;
 }
