@@ -14,38 +14,32 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
+void check(bool condition) {
+    if (!condition) std::abort();
 }
 
-template <typename T>
-bool sameBits(const T& a, const T& b)
-{
+template <typename T> bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // A text survives a write and a read unless its encoded form is cut to the
 // 16-bit byte count, which the writer does on purpose.
-bool sameText(const QString& read, const QString& again)
-{
+bool sameText(const QString& read, const QString& again) {
     return read == again || cp932::encode(read).size() > listfile::kMaxTextBytes;
 }
 
-bool sameEntry(const BMSData& a, const BMSData& b)
-{
-    return a.SourceIndex == b.SourceIndex && a.DirID == b.DirID && sameText(a.Title, b.Title)
-        && sameText(a.Artist, b.Artist) && sameText(a.Genre, b.Genre) && sameBits(a.BPM, b.BPM)
-        && a.Player == b.Player && a.PlayLevel == b.PlayLevel && a.Rank == b.Rank && sameText(a.Midi, b.Midi)
-        && a.RandomFlag == b.RandomFlag && a.Line7Flag == b.Line7Flag && a.WavCount == b.WavCount
-        && a.BmpCount == b.BmpCount && a.VolWav == b.VolWav && a.Total == b.Total && a.Length == b.Length
-        && a.KeySlotCount == b.KeySlotCount && a.Reserved == b.Reserved && sameText(a.StageBmp, b.StageBmp)
-        && sameText(a.FileName, b.FileName) && sameBits(a.FileDate, b.FileDate);
+bool sameEntry(const BMSData& a, const BMSData& b) {
+    return a.SourceIndex == b.SourceIndex && a.DirID == b.DirID && sameText(a.Title, b.Title) &&
+           sameText(a.Artist, b.Artist) && sameText(a.Genre, b.Genre) && sameBits(a.BPM, b.BPM) &&
+           a.Player == b.Player && a.PlayLevel == b.PlayLevel && a.Rank == b.Rank &&
+           sameText(a.Midi, b.Midi) && a.RandomFlag == b.RandomFlag && a.Line7Flag == b.Line7Flag &&
+           a.WavCount == b.WavCount && a.BmpCount == b.BmpCount && a.VolWav == b.VolWav &&
+           a.Total == b.Total && a.Length == b.Length && a.KeySlotCount == b.KeySlotCount &&
+           a.Reserved == b.Reserved && sameText(a.StageBmp, b.StageBmp) && sameText(a.FileName, b.FileName) &&
+           sameBits(a.FileDate, b.FileDate);
 }
 
-void checkRewrite(const CatalogueTables& tables)
-{
+void checkRewrite(const CatalogueTables& tables) {
     const listfile::Decoded again = listfile::fromBytes(listfile::toBytes(tables));
     check(again.complete);
     check(listfile::headerMatches(listfile::toBytes(again.tables)));
@@ -59,8 +53,7 @@ void checkRewrite(const CatalogueTables& tables)
         check(sameEntry(tables.entries[size_t(i)], again.tables.entries[size_t(i)]));
 }
 
-void checkReachable(const CatalogueTables& tables)
-{
+void checkReachable(const CatalogueTables& tables) {
     const auto subfolders = subfolderLists(tables);
     check(folderSubtree(subfolders, 0).size() == size_t(tables.dirCount()) + 1);
     for (size_t i = 1; i < tables.entries.size(); ++i)
@@ -69,8 +62,7 @@ void checkReachable(const CatalogueTables& tables)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     listfile::headerMatches(bytes);
 
@@ -79,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     check(decoded.tables.dirs[0] == DirData{} && decoded.tables.entries[0] == BMSData{});
     check(decoded.tables.listInfo.size() == CatalogueTables::kListInfoSize);
     check(decoded.tables.dirCount() <= listfile::kMaxFolders);
-    if (decoded.complete)
-        checkRewrite(decoded.tables);
+    if (decoded.complete) checkRewrite(decoded.tables);
 
     reattachStrays(decoded.tables);
     checkReachable(decoded.tables);

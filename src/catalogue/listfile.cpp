@@ -97,8 +97,8 @@ bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
     // cut-off file in place of the list.
     const QByteArray bytes = listfile::toBytes(tables_);
     QSaveFile file(Filename);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush()
-        && file.commit();
+    const bool ok =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
 
     ShowStatus(QStringLiteral("保存完了(") + elapsedText(start));
     if (!ok && !IgnoreError)

@@ -35,13 +35,11 @@ std::vector<qint32> folderSubtree(const std::vector<std::vector<qint32>>& subfol
     return out;
 }
 
-void reattachStrays(CatalogueTables& tables)
-{
+void reattachStrays(CatalogueTables& tables) {
     const qint32 dirCount = tables.dirCount();
     for (qint32 id = 1; id <= dirCount; ++id) {
         qint16& parent = tables.dirs[size_t(id)].Parent;
-        if (parent < 0 || parent > dirCount || parent == id)
-            parent = 0;
+        if (parent < 0 || parent > dirCount || parent == id) parent = 0;
     }
     const std::vector<std::vector<qint32>> subfolders = subfolderLists(tables);
     std::vector<bool> reachable(size_t(dirCount) + 1, false);
@@ -52,8 +50,7 @@ void reattachStrays(CatalogueTables& tables)
     // takes the loop and everything below it along, so branches keep their shape.
     std::vector<qint32> walkedFrom(size_t(dirCount) + 1, 0);
     for (qint32 id = 1; id <= dirCount; ++id) {
-        if (reachable[size_t(id)])
-            continue;
+        if (reachable[size_t(id)]) continue;
         qint32 d = id;
         while (walkedFrom[size_t(d)] != id) {
             walkedFrom[size_t(d)] = id;
@@ -65,7 +62,6 @@ void reattachStrays(CatalogueTables& tables)
     }
     for (size_t i = 1; i < tables.entries.size(); ++i) {
         const qint32 dir = tables.entries[i].DirID;
-        if (dir < 0 || dir > dirCount)
-            tables.entries[i].DirID = 0;
+        if (dir < 0 || dir > dirCount) tables.entries[i].DirID = 0;
     }
 }

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -23,28 +23,27 @@ using cattest::RecordingSeams;
 using cattest::s;
 using cattest::titles;
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
-QString converterResult() { return platform::programFolder() + QStringLiteral("/cvtemp.$$$"); }
+QString converterResult() {
+    return platform::programFolder() + QStringLiteral("/cvtemp.$$$");
+}
 
 // A catalogue with folders, a moved folder and entries in all of them.
-void fill(clsBMSList& list)
-{
+void fill(clsBMSList& list) {
     const qint32 a = list.ListMkDir(s("曲集"), 0);
     const qint32 b = list.ListMkDir(s("b"), 0);
     const qint32 c = list.ListMkDir(s("c"), b);
-    list.ListMvDir(a, c);   // a (1) now lives under c (3)
+    list.ListMvDir(a, c); // a (1) now lives under c (3)
     addEntry(list, s("in root"), 0, s("作者"), s("ジャンル"), s("/charts/r.bms"));
     addEntry(list, s("in a"), a, {}, {}, s("/charts/pack.zip>x/a.bms"));
     addEntry(list, s("in c"), c);
@@ -52,8 +51,7 @@ void fill(clsBMSList& list)
 
 class ListFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         resetGlobals();
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(QStringLiteral("default.vsk"));
@@ -65,8 +63,7 @@ protected:
     QString path;
 };
 
-TEST_F(ListFile, SaveAndLoadGiveBackTheCatalogueAndReportTheirProgress)
-{
+TEST_F(ListFile, SaveAndLoadGiveBackTheCatalogueAndReportTheirProgress) {
     clsBMSList saved;
     fill(saved);
     {
@@ -84,8 +81,8 @@ TEST_F(ListFile, SaveAndLoadGiveBackTheCatalogueAndReportTheirProgress)
     loaded.setOListView(&view);
     RecordingSeams seams(7);
     ASSERT_TRUE(loaded.ListLoad(path, false));
-    EXPECT_EQ(seams.statuses, QStringList({s("リストを開いています..."), s("ツリーを展開しています..."), QString(),
-                                           s("読み込み完了(7ms)")}));
+    EXPECT_EQ(seams.statuses, QStringList({s("リストを開いています..."), s("ツリーを展開しています..."),
+                                           QString(), s("読み込み完了(7ms)")}));
     EXPECT_TRUE(seams.boxes.empty());
     EXPECT_EQ(loaded.tables().entries, saved.tables().entries);
     EXPECT_EQ(loaded.tables().dirs, saved.tables().dirs);
@@ -102,8 +99,7 @@ TEST_F(ListFile, SaveAndLoadGiveBackTheCatalogueAndReportTheirProgress)
     EXPECT_EQ(titles(loaded), QStringList({s("in root")}));
 }
 
-TEST_F(ListFile, ReservedAreaIsKeptThroughLoadClearAndSave)
-{
+TEST_F(ListFile, ReservedAreaIsKeptThroughLoadClearAndSave) {
     QByteArray bytes = listfile::toBytes(CatalogueTables{});
     bytes.replace(20, 5, "info!");
     writeFile(path, bytes);
@@ -117,8 +113,7 @@ TEST_F(ListFile, ReservedAreaIsKeptThroughLoadClearAndSave)
     EXPECT_EQ(readFile(again), bytes);
 }
 
-TEST_F(ListFile, MissingFileIsReportedOnceAndChangesNothing)
-{
+TEST_F(ListFile, MissingFileIsReportedOnceAndChangesNothing) {
     clsBMSList list;
     addEntry(list, s("kept"), 0);
     const QString missing = dir.filePath(QStringLiteral("nothing.vsk"));
@@ -141,17 +136,14 @@ TEST_F(ListFile, MissingFileIsReportedOnceAndChangesNothing)
 // so a read-only folder would not stop it.
 class AsUnprivilegedUser {
 public:
-    AsUnprivilegedUser()
-    {
+    AsUnprivilegedUser() {
         if (geteuid() == 0) {
             setfsuid(65534);
             switched_ = setfsuid(quint32(-1)) == 65534;
         }
     }
-    ~AsUnprivilegedUser()
-    {
-        if (switched_)
-            setfsuid(0);
+    ~AsUnprivilegedUser() {
+        if (switched_) setfsuid(0);
     }
     bool usable() const { return geteuid() != 0 || switched_; }
 
@@ -159,8 +151,7 @@ private:
     bool switched_ = false;
 };
 
-TEST_F(ListFile, FailedSaveLeavesThePreviousFileIntact)
-{
+TEST_F(ListFile, FailedSaveLeavesThePreviousFileIntact) {
     clsBMSList first;
     fill(first);
     ASSERT_TRUE(first.ListSave(path, true));
@@ -168,14 +159,13 @@ TEST_F(ListFile, FailedSaveLeavesThePreviousFileIntact)
 
     clsBMSList other;
     addEntry(other, s("would replace"), 0);
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
-                                                      | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                      QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     RecordingSeams seams;
     bool saved = true;
     {
         AsUnprivilegedUser user;
-        if (!user.usable())
-            GTEST_SKIP() << "cannot give up root's file privileges here";
+        if (!user.usable()) GTEST_SKIP() << "cannot give up root's file privileges here";
         saved = other.ListSave(path, false);
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -193,16 +183,14 @@ TEST_F(ListFile, FailedSaveLeavesThePreviousFileIntact)
 // half-way as on a full disk.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+    explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &saved_);
         std::signal(SIGXFSZ, previousHandler_);
     }
@@ -212,8 +200,7 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-TEST_F(ListFile, SaveThatFailsHalfWayLeavesThePreviousFileIntact)
-{
+TEST_F(ListFile, SaveThatFailsHalfWayLeavesThePreviousFileIntact) {
     clsBMSList first;
     fill(first);
     ASSERT_TRUE(first.ListSave(path, true));
@@ -236,8 +223,7 @@ TEST_F(ListFile, SaveThatFailsHalfWayLeavesThePreviousFileIntact)
     EXPECT_EQ(seams.boxes[0].text, s("an error occured in list saving process!"));
 }
 
-TEST_F(ListFile, SaveOntoAFolderFailsQuietlyWhenAskedTo)
-{
+TEST_F(ListFile, SaveOntoAFolderFailsQuietlyWhenAskedTo) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.vsk")));
     clsBMSList list;
     RecordingSeams seams;
@@ -246,13 +232,12 @@ TEST_F(ListFile, SaveOntoAFolderFailsQuietlyWhenAskedTo)
     EXPECT_EQ(seams.statuses.size(), 2);
 }
 
-TEST_F(ListFile, DamagedFileKeepsWhatWasWholeAndIsCopiedAside)
-{
+TEST_F(ListFile, DamagedFileKeepsWhatWasWholeAndIsCopiedAside) {
     clsBMSList saved;
     fill(saved);
     ASSERT_TRUE(saved.ListSave(path, true));
     QByteArray damaged = readFile(path);
-    damaged.chop(5);   // the last entry loses its end
+    damaged.chop(5); // the last entry loses its end
     writeFile(path, damaged);
 
     MemoryTreeView tree;
@@ -281,8 +266,7 @@ TEST_F(ListFile, DamagedFileKeepsWhatWasWholeAndIsCopiedAside)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
-TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot)
-{
+TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot) {
     // Folder 1 and 2 are each other's parent, folder 3 names a folder that
     // is not there, an entry names a missing folder: all would be out of reach.
     CatalogueTables t;
@@ -299,7 +283,8 @@ TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot)
     clsBMSList list;
     list.setOTreeView(&tree);
     ASSERT_TRUE(list.ListLoad(path, false));
-    EXPECT_EQ(tree.keysInDisplayOrder(), QStringList({s("#0"), s("#1"), s("#2"), s("#3"), s("#4"), s("sresult")}));
+    EXPECT_EQ(tree.keysInDisplayOrder(),
+              QStringList({s("#0"), s("#1"), s("#2"), s("#3"), s("#4"), s("sresult")}));
     EXPECT_EQ(tree.parentKey(s("#2")), s("#1")) << "the loop is opened where it was entered";
     EXPECT_EQ(tree.parentKey(s("#4")), s("#3")) << "a stray branch keeps its shape";
     EXPECT_EQ(cattest::dirIds(list), (std::vector<qint32>{2, 0, 0, 4}));
@@ -308,16 +293,14 @@ TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot)
 class ConverterRuns : public ListFile {
 protected:
     // A list file whose header differs from the current one only in letter case.
-    QByteArray capitalised(const CatalogueTables& t)
-    {
+    QByteArray capitalised(const CatalogueTables& t) {
         QByteArray bytes = listfile::toBytes(t);
         bytes.replace(0, 12, "VESKLIST0002");
         return bytes;
     }
 };
 
-TEST_F(ConverterRuns, ForAHeaderInCapitalsAndItsResultIsLoadedAndRemoved)
-{
+TEST_F(ConverterRuns, ForAHeaderInCapitalsAndItsResultIsLoadedAndRemoved) {
     clsBMSList source;
     fill(source);
     const QByteArray bytes = capitalised(source.tables());
@@ -332,12 +315,13 @@ TEST_F(ConverterRuns, ForAHeaderInCapitalsAndItsResultIsLoadedAndRemoved)
     EXPECT_FALSE(QFile::exists(path + s(".damaged")));
 }
 
-TEST_F(ConverterRuns, ForATextCatalogue)
-{
-    writeFile(path, QByteArray("vesk-catalogue\t1\n"
-                               "folder\t1\t0\t曲集\n"
-                               "entry\t1\t0\t1\tTitle\tArtist\tGenre\t150\t1\t7\t2\t\t0\t0\t0\t0\t0\t0\t17600\t0\t0,0\t\t"
-                               "/c/a.bms\t45000.5\n"));
+TEST_F(ConverterRuns, ForATextCatalogue) {
+    writeFile(
+        path,
+        QByteArray("vesk-catalogue\t1\n"
+                   "folder\t1\t0\t曲集\n"
+                   "entry\t1\t0\t1\tTitle\tArtist\tGenre\t150\t1\t7\t2\t\t0\t0\t0\t0\t0\t0\t17600\t0\t0,0\t\t"
+                   "/c/a.bms\t45000.5\n"));
     clsBMSList list;
     RecordingSeams seams;
     ASSERT_TRUE(list.ListLoad(path, false));
@@ -348,8 +332,7 @@ TEST_F(ConverterRuns, ForATextCatalogue)
     EXPECT_FALSE(QFile::exists(converterResult()));
 }
 
-TEST_F(ConverterRuns, AndFailsOnGarbageWithoutLeavingAnythingBehind)
-{
+TEST_F(ConverterRuns, AndFailsOnGarbageWithoutLeavingAnythingBehind) {
     const QByteArray garbage("this is not a catalogue at all, just some text that is long enough");
     writeFile(path, garbage);
     // A result left over from an earlier run must not be taken for this file's.
@@ -367,8 +350,7 @@ TEST_F(ConverterRuns, AndFailsOnGarbageWithoutLeavingAnythingBehind)
     EXPECT_EQ(readFile(path + s(".damaged")), garbage) << "what the user had is kept aside";
 }
 
-TEST_F(ConverterRuns, LeftoverResultIsRemovedAfterAnyLoad)
-{
+TEST_F(ConverterRuns, LeftoverResultIsRemovedAfterAnyLoad) {
     writeFile(path, listfile::toBytes(CatalogueTables{}));
     writeFile(converterResult(), QByteArray("left over"));
     clsBMSList list;
@@ -383,8 +365,7 @@ struct HeaderVariant {
 
 class AcceptedHeaders : public ListFile, public ::testing::WithParamInterface<HeaderVariant> {};
 
-TEST_P(AcceptedHeaders, LoadDirectly)
-{
+TEST_P(AcceptedHeaders, LoadDirectly) {
     clsBMSList source;
     fill(source);
     QByteArray bytes = listfile::toBytes(source.tables());
@@ -397,15 +378,15 @@ TEST_P(AcceptedHeaders, LoadDirectly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AcceptedHeaders,
-                         ::testing::Values(HeaderVariant{"NulPadded", QByteArray("vesklist0002\0\0\0\0\0\0\0\0", 20)},
+                         ::testing::Values(HeaderVariant{"NulPadded",
+                                                         QByteArray("vesklist0002\0\0\0\0\0\0\0\0", 20)},
                                            HeaderVariant{"LeadingSpaces", QByteArray("        vesklist0002")},
                                            HeaderVariant{"Mixed", QByteArray(" \0vesklist0002 \0 \0  ", 20)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A list file written by the first release of this format. Whatever changes
 // later, it must keep loading to exactly this.
-TEST(ReleasedListFile, StillLoads)
-{
+TEST(ReleasedListFile, StillLoads) {
     const QString fixture = QStringLiteral(VESK_TEST_DATA_DIR "/lists/release1.vsk");
     ASSERT_TRUE(QFile::exists(fixture));
     MemoryTreeView tree;

@@ -12,22 +12,21 @@ namespace {
 
 using cattest::s;
 
-QByteArray le16(quint16 v)
-{
+QByteArray le16(quint16 v) {
     QByteArray b(2, '\0');
     qToLittleEndian(v, b.data());
     return b;
 }
-QByteArray le32(quint32 v)
-{
+QByteArray le32(quint32 v) {
     QByteArray b(4, '\0');
     qToLittleEndian(v, b.data());
     return b;
 }
-QByteArray text(const QByteArray& encoded) { return le16(quint16(encoded.size())) + encoded; }
+QByteArray text(const QByteArray& encoded) {
+    return le16(quint16(encoded.size())) + encoded;
+}
 
-CatalogueTables withEntries(std::initializer_list<BMSData> entries)
-{
+CatalogueTables withEntries(std::initializer_list<BMSData> entries) {
     CatalogueTables t;
     t.entries.emplace_back();
     for (const BMSData& e : entries)
@@ -35,11 +34,10 @@ CatalogueTables withEntries(std::initializer_list<BMSData> entries)
     return t;
 }
 
-TEST(ListFileBytes, EmptyCatalogueIs214Bytes)
-{
+TEST(ListFileBytes, EmptyCatalogueIs214Bytes) {
     const QByteArray bytes = listfile::toBytes(CatalogueTables{});
-    const QByteArray expected =
-        QByteArray("vesklist0002        ") + QByteArray(128, '\0') + le32(0) + le32(0) + QByteArray(4 + 54, '\0');
+    const QByteArray expected = QByteArray("vesklist0002        ") + QByteArray(128, '\0') + le32(0) +
+                                le32(0) + QByteArray(4 + 54, '\0');
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.size(), 214);
     const listfile::Decoded back = listfile::fromBytes(bytes);
@@ -51,8 +49,7 @@ TEST(ListFileBytes, EmptyCatalogueIs214Bytes)
     EXPECT_EQ(back.tables.entries.size(), 1u);
 }
 
-TEST(ListFileBytes, RecordsAreLaidOutFieldByFieldWithoutGaps)
-{
+TEST(ListFileBytes, RecordsAreLaidOutFieldByFieldWithoutGaps) {
     CatalogueTables t;
     t.listInfo = QByteArray(128, 'i');
     t.dirs = {DirData{}, DirData{s("あb"), 0}, DirData{s("c"), 1}};
@@ -81,23 +78,24 @@ TEST(ListFileBytes, RecordsAreLaidOutFieldByFieldWithoutGaps)
     t.entries = {BMSData{}, e};
 
     QByteArray expected = QByteArray("vesklist0002        ") + QByteArray(128, 'i') + le32(2) + le32(1);
-    expected += le16(0) + le16(0);                                     // folder slot 0
-    expected += text("\x82\xA0" "b") + le16(0);                        // folder 1
-    expected += text("c") + le16(1);                                   // folder 2
-    expected += QByteArray(54, '\0');                                  // entry slot 0
+    expected += le16(0) + le16(0); // folder slot 0
+    expected += text("\x82\xA0"
+                     "b") +
+                le16(0);              // folder 1
+    expected += text("c") + le16(1);  // folder 2
+    expected += QByteArray(54, '\0'); // entry slot 0
     expected += le32(quint32(-2)) + le32(2) + text("T") + text("\x83\x41") + text("");
-    expected += le32(0x43160000);                                      // 150.0f
+    expected += le32(0x43160000); // 150.0f
     expected += QByteArray("\x01\x02\x03", 3) + text("m") + le16(0xFFFF) + le16(0);
     expected += QByteArray("\x04\x05\x06", 3) + le16(quint16(-7)) + le32(17600) + le16(8);
-    expected += le32(0);                                               // reserved words
+    expected += le32(0); // reserved words
     expected += text("s") + text("/f");
-    expected += QByteArray("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8);   // 1.5
+    expected += QByteArray("\x00\x00\x00\x00\x00\x00\xF8\x3F", 8); // 1.5
     EXPECT_EQ(listfile::toBytes(t), expected);
     EXPECT_EQ(listfile::fromBytes(expected).tables, t);
 }
 
-TEST(ListFileBytes, RootEntriesWithoutFoldersFollowOneBlankFolderRecord)
-{
+TEST(ListFileBytes, RootEntriesWithoutFoldersFollowOneBlankFolderRecord) {
     BMSData a;
     a.Title = s("a");
     BMSData b;
@@ -111,8 +109,7 @@ TEST(ListFileBytes, RootEntriesWithoutFoldersFollowOneBlankFolderRecord)
     EXPECT_EQ(back.tables.dirs, std::vector<DirData>{DirData{}});
 }
 
-TEST(ListFileBytes, ThreeCharactersWithOneDoubleByteTakeFourBytes)
-{
+TEST(ListFileBytes, ThreeCharactersWithOneDoubleByteTakeFourBytes) {
     CatalogueTables t;
     t.dirs = {DirData{}, DirData{s("aあb"), 0}};
     const QByteArray bytes = listfile::toBytes(t);
@@ -126,16 +123,14 @@ struct FieldCase {
     void (*set)(BMSData&);
 };
 
-bool sameBits(const BMSData& a, const BMSData& b)
-{
-    return a == b && std::memcmp(&a.BPM, &b.BPM, sizeof a.BPM) == 0
-        && std::memcmp(&a.FileDate, &b.FileDate, sizeof a.FileDate) == 0;
+bool sameBits(const BMSData& a, const BMSData& b) {
+    return a == b && std::memcmp(&a.BPM, &b.BPM, sizeof a.BPM) == 0 &&
+           std::memcmp(&a.FileDate, &b.FileDate, sizeof a.FileDate) == 0;
 }
 
 class EveryField : public ::testing::TestWithParam<FieldCase> {};
 
-TEST_P(EveryField, SurvivesAWriteAndARead)
-{
+TEST_P(EveryField, SurvivesAWriteAndARead) {
     BMSData e;
     GetParam().set(e);
     const CatalogueTables t = withEntries({BMSData{}, e});
@@ -149,8 +144,10 @@ TEST_P(EveryField, SurvivesAWriteAndARead)
 INSTANTIATE_TEST_SUITE_P(
     Fields, EveryField,
     ::testing::Values(
-        FieldCase{"SourceIndexLowest", [](BMSData& e) { e.SourceIndex = std::numeric_limits<qint32>::min(); }},
-        FieldCase{"SourceIndexHighest", [](BMSData& e) { e.SourceIndex = std::numeric_limits<qint32>::max(); }},
+        FieldCase{"SourceIndexLowest",
+                  [](BMSData& e) { e.SourceIndex = std::numeric_limits<qint32>::min(); }},
+        FieldCase{"SourceIndexHighest",
+                  [](BMSData& e) { e.SourceIndex = std::numeric_limits<qint32>::max(); }},
         FieldCase{"DirIdNegative", [](BMSData& e) { e.DirID = -1; }},
         FieldCase{"DirIdLarge", [](BMSData& e) { e.DirID = 32767; }},
         FieldCase{"TitleKanjiAndKana", [](BMSData& e) { e.Title = s("雨の日のワルツ～第２楽章～"); }},
@@ -160,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"GenreWithControlCharacters", [](BMSData& e) { e.Genre = s("a\tb\r\nc"); }},
         FieldCase{"BpmFraction", [](BMSData& e) { e.BPM = 145.5f; }},
         FieldCase{"BpmNegativeZero", [](BMSData& e) { e.BPM = -0.0f; }},
-        FieldCase{"BpmSmallestSubnormal", [](BMSData& e) { e.BPM = std::numeric_limits<float>::denorm_min(); }},
+        FieldCase{"BpmSmallestSubnormal",
+                  [](BMSData& e) { e.BPM = std::numeric_limits<float>::denorm_min(); }},
         FieldCase{"BpmLargest", [](BMSData& e) { e.BPM = std::numeric_limits<float>::max(); }},
         FieldCase{"PlayerHighest", [](BMSData& e) { e.Player = 255; }},
         FieldCase{"PlayLevelHighest", [](BMSData& e) { e.PlayLevel = 255; }},
@@ -168,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Midi", [](BMSData& e) { e.Midi = s("曲.mid"); }},
         FieldCase{"RandomFlag", [](BMSData& e) { e.RandomFlag = -1; }},
         FieldCase{"Line7Flag", [](BMSData& e) { e.Line7Flag = -1; }},
-        FieldCase{"Counts", [](BMSData& e) {
+        FieldCase{"Counts",
+                  [](BMSData& e) {
                       e.WavCount = 255;
                       e.BmpCount = 128;
                       e.VolWav = 1;
@@ -182,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"FileDateBefore1899", [](BMSData& e) { e.FileDate = -1.75; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ListFileBytes, ReservedWordsAreWrittenAsZeroAndReadAsZero)
-{
+TEST(ListFileBytes, ReservedWordsAreWrittenAsZeroAndReadAsZero) {
     BMSData e;
     e.Reserved = {7, -1};
     QByteArray bytes = listfile::toBytes(withEntries({e}));
-    const qsizetype reservedAt = listfile::kTablesOffset + 4 + 54 + 4 + 4 + 6 + 4 + 3 + 2 + 2 + 2 + 3 + 2 + 4 + 2;
+    const qsizetype reservedAt =
+        listfile::kTablesOffset + 4 + 54 + 4 + 4 + 6 + 4 + 3 + 2 + 2 + 2 + 3 + 2 + 4 + 2;
     EXPECT_EQ(bytes.mid(reservedAt, 4), QByteArray(4, '\0'));
     bytes.replace(reservedAt, 4, QByteArray("\x01\x02\x03\x04", 4));
     const listfile::Decoded back = listfile::fromBytes(bytes);
@@ -204,8 +203,7 @@ struct CutCase {
 
 class LongTexts : public ::testing::TestWithParam<CutCase> {};
 
-TEST_P(LongTexts, AreCutAtACharacterBoundary)
-{
+TEST_P(LongTexts, AreCutAtACharacterBoundary) {
     const CutCase& c = GetParam();
     CatalogueTables t;
     t.dirs = {DirData{}, DirData{c.text, 0}};
@@ -218,15 +216,15 @@ TEST_P(LongTexts, AreCutAtACharacterBoundary)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LongTexts,
-    ::testing::Values(
-        CutCase{"FitsExactly", s("a") + QString(32767, QChar(0x3042)), 65535, s("a") + QString(32767, QChar(0x3042))},
-        // 65536 bytes: the last double-byte character would straddle the limit and goes whole.
-        CutCase{"DoubleByteAtTheLimit", s("ab") + QString(32767, QChar(0x3042)), 65534,
-                s("ab") + QString(32766, QChar(0x3042))},
-        CutCase{"SingleBytes", QString(70000, QChar(u'x')), 65535, QString(65535, QChar(u'x'))},
-        // Marked UTF-8: three bytes of mark, then three-byte characters (é has two, 한 three).
-        CutCase{"Utf8", s("é") + QString(30000, QChar(0xD55C)), 3 + 2 + 21843 * 3,
-                s("é") + QString(21843, QChar(0xD55C))}),
+    ::testing::Values(CutCase{"FitsExactly", s("a") + QString(32767, QChar(0x3042)), 65535,
+                              s("a") + QString(32767, QChar(0x3042))},
+                      // 65536 bytes: the last double-byte character would straddle the limit and goes whole.
+                      CutCase{"DoubleByteAtTheLimit", s("ab") + QString(32767, QChar(0x3042)), 65534,
+                              s("ab") + QString(32766, QChar(0x3042))},
+                      CutCase{"SingleBytes", QString(70000, QChar(u'x')), 65535, QString(65535, QChar(u'x'))},
+                      // Marked UTF-8: three bytes of mark, then three-byte characters (é has two, 한 three).
+                      CutCase{"Utf8", s("é") + QString(30000, QChar(0xD55C)), 3 + 2 + 21843 * 3,
+                              s("é") + QString(21843, QChar(0xD55C))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- header ----
@@ -239,8 +237,7 @@ struct HeaderCase {
 
 class Header : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(Header, IsComparedWithoutNulsAndOuterSpaces)
-{
+TEST_P(Header, IsComparedWithoutNulsAndOuterSpaces) {
     EXPECT_EQ(listfile::headerMatches(GetParam().header), GetParam().matches);
 }
 
@@ -262,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- damaged data ----
 
 // Two folders and three entries with texts of several lengths.
-CatalogueTables smallCatalogue()
-{
+CatalogueTables smallCatalogue() {
     CatalogueTables t;
     t.listInfo = QByteArray(128, '\x07');
     t.dirs = {DirData{}, DirData{s("一"), 2}, DirData{s("two"), 0}};
@@ -280,8 +276,7 @@ CatalogueTables smallCatalogue()
     return t;
 }
 
-TEST(DamagedListFile, EveryTruncationFailsAndKeepsOnlyWholeRecords)
-{
+TEST(DamagedListFile, EveryTruncationFailsAndKeepsOnlyWholeRecords) {
     const CatalogueTables original = smallCatalogue();
     const QByteArray bytes = listfile::toBytes(original);
     for (qsizetype length = 0; length < bytes.size(); ++length) {
@@ -313,12 +308,13 @@ struct DamageCase {
     qint32 entriesKept;
 };
 
-void setCount(QByteArray& b, qsizetype offset, qint32 value) { qToLittleEndian(value, b.data() + offset); }
+void setCount(QByteArray& b, qsizetype offset, qint32 value) {
+    qToLittleEndian(value, b.data() + offset);
+}
 
 class DamagedVariants : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(DamagedVariants, FailWithoutTrustingTheirCounts)
-{
+TEST_P(DamagedVariants, FailWithoutTrustingTheirCounts) {
     QByteArray bytes = listfile::toBytes(smallCatalogue());
     GetParam().damage(bytes);
     const listfile::Decoded d = listfile::fromBytes(bytes);
@@ -342,20 +338,21 @@ INSTANTIATE_TEST_SUITE_P(
         // The huge count is read as far as the data goes: every entry that is
         // there whole is kept.
         DamageCase{"AbsurdEntryCount",
-                   [](QByteArray& b) { setCount(b, kEntryCountAt, std::numeric_limits<qint32>::max()); }, 2, 3},
+                   [](QByteArray& b) { setCount(b, kEntryCountAt, std::numeric_limits<qint32>::max()); }, 2,
+                   3},
         DamageCase{"EntryCountOneTooHigh", [](QByteArray& b) { setCount(b, kEntryCountAt, 4); }, 2, 3},
         // Too low a count leaves records unread at the end.
         DamageCase{"EntryCountOneTooLow", [](QByteArray& b) { setCount(b, kEntryCountAt, 2); }, 2, 2},
         DamageCase{"TrailingByte", [](QByteArray& b) { b.append('\0'); }, 2, 3},
         // The first folder's name claims more bytes than the file holds.
-        DamageCase{"TextPastTheEnd",
-                   [](QByteArray& b) { qToLittleEndian(quint16(0xFFFF), b.data() + listfile::kTablesOffset + 4); },
-                   0, 0},
+        DamageCase{
+            "TextPastTheEnd",
+            [](QByteArray& b) { qToLittleEndian(quint16(0xFFFF), b.data() + listfile::kTablesOffset + 4); },
+            0, 0},
         DamageCase{"OnlyTheHeader", [](QByteArray& b) { b.truncate(20); }, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DamagedListFile, ReservedAreaOfAShortFileIsNotInvented)
-{
+TEST(DamagedListFile, ReservedAreaOfAShortFileIsNotInvented) {
     const QByteArray bytes = listfile::toBytes(smallCatalogue());
     EXPECT_EQ(listfile::fromBytes(bytes.first(100)).tables.listInfo, QByteArray(128, '\0'));
     EXPECT_EQ(listfile::fromBytes(bytes.first(150)).tables.listInfo, QByteArray(128, '\x07'));

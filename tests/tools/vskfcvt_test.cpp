@@ -11,7 +11,9 @@
 
 namespace {
 
-QString s(const char* utf8) { return QString::fromUtf8(utf8); }
+QString s(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 const QString kResult = QStringLiteral("cvtemp.$$$");
 
@@ -26,23 +28,20 @@ protected:
 
     QString file(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 
-    void write(const char* name, const QByteArray& bytes)
-    {
+    void write(const char* name, const QByteArray& bytes) {
         QFile f(file(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
 
-    QByteArray read(const QString& path) const
-    {
+    QByteArray read(const QString& path) const {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QByteArray result() const { return read(dir.filePath(kResult)); }
     bool hasResult() const { return QFile::exists(dir.filePath(kResult)); }
 
-    Outcome convert(const QStringList& args)
-    {
+    Outcome convert(const QStringList& args) {
         QProcess p;
         p.setProgram(QStringLiteral(VSKFCVT_PATH));
         p.setArguments(args);
@@ -57,30 +56,32 @@ protected:
 };
 
 // Every field, with texts that need escapes and numbers at their edges.
-QByteArray everyFieldText()
-{
-    return QByteArray(
-        "vesk-catalogue\t1\n"
-        "info\t"
-        "52656c65617365206e6f74657300000000000000000000000000000000000000"
-        "0000000000000000000000000000000000000000000000000000000000000000"
-        "0000000000000000000000000000000000000000000000000000000000000000"
-        "00000000000000000000000000000000000000000000000000000000000000ff\n"
-        "folder\t1\t0\t譜面\n"
-        "folder\t2\t3\ttab\\there\n"
-        "folder\t3\t0\t\n"
-        "entry\t1\t0\t0\t雨の日\tアーティスト\tポップ\t145.5\t1\t7\t2\t\t-1\t0\t120\t3\t100\t250\t17600\t345\t0,0\t"
-        "stage.bmp\t/home/u/雨.bms\t45000.5\n"
-        "entry\t2\t-2147483648\t2\tline\\nbreak\\r\tback\\\\slash\tctl\\x01\\x7F\t-0\t255\t255\t255\tm.mid\t0\t-1\t255"
-        "\t255\t255\t-32768\t2147483647\t32767\t0,0\t\tpack.zip>a/b.bms\t-0\n"
-        "entry\t3\t2147483647\t-7\tCafé 한국 🎵\t\t\t1e-45\t0\t0\t0\t\t0\t0\t0\t0\t0\t32767\t-1\t-32768\t0,0\t\t\t"
-        "1.7976931348623157e+308\n"
-        "entry\t4\t0\t0\tnan\t\t\t0x7fc00001\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0xfff0000000000000\n"
-        "entry\t5\t0\t0\tinf\t\t\t0x7f800000\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t45000.12345678901\n");
+QByteArray everyFieldText() {
+    return QByteArray("vesk-catalogue\t1\n"
+                      "info\t"
+                      "52656c65617365206e6f74657300000000000000000000000000000000000000"
+                      "0000000000000000000000000000000000000000000000000000000000000000"
+                      "0000000000000000000000000000000000000000000000000000000000000000"
+                      "00000000000000000000000000000000000000000000000000000000000000ff\n"
+                      "folder\t1\t0\t譜面\n"
+                      "folder\t2\t3\ttab\\there\n"
+                      "folder\t3\t0\t\n"
+                      "entry\t1\t0\t0\t雨の日\tアーティスト\tポップ\t145.5\t1\t7\t2\t\t-"
+                      "1\t0\t120\t3\t100\t250\t17600\t345\t0,0\t"
+                      "stage.bmp\t/home/u/雨.bms\t45000.5\n"
+                      "entry\t2\t-2147483648\t2\tline\\nbreak\\r\tback\\\\slash\tctl\\x01\\x7F\t-"
+                      "0\t255\t255\t255\tm.mid\t0\t-1\t255"
+                      "\t255\t255\t-32768\t2147483647\t32767\t0,0\t\tpack.zip>a/b.bms\t-0\n"
+                      "entry\t3\t2147483647\t-7\tCafé 한국 "
+                      "🎵\t\t\t1e-45\t0\t0\t0\t\t0\t0\t0\t0\t0\t32767\t-1\t-32768\t0,0\t\t\t"
+                      "1.7976931348623157e+308\n"
+                      "entry\t4\t0\t0\tnan\t\t\t0x7fc00001\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
+                      "0\t\t\t0xfff0000000000000\n"
+                      "entry\t5\t0\t0\tinf\t\t\t0x7f800000\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
+                      "0\t\t\t45000.12345678901\n");
 }
 
-TEST_F(Converter, TextAndListRoundTripExactly)
-{
+TEST_F(Converter, TextAndListRoundTripExactly) {
     write("catalogue.txt", everyFieldText());
     ASSERT_EQ(convert({file("catalogue.txt")}).exitCode, 0);
     const QByteArray list = result();
@@ -107,8 +108,7 @@ TEST_F(Converter, TextAndListRoundTripExactly)
     EXPECT_EQ(result(), read(file("first.vsk")));
 }
 
-TEST_F(Converter, TextMayHaveAByteOrderMarkWindowsLineEndsAndComments)
-{
+TEST_F(Converter, TextMayHaveAByteOrderMarkWindowsLineEndsAndComments) {
     QByteArray text = everyFieldText();
     text.replace("\n", "\r\n");
     text.insert(text.indexOf("folder"), "# a comment\r\n\r\n");
@@ -127,8 +127,7 @@ struct HeaderCase {
 
 class HeaderVariants : public Converter, public ::testing::WithParamInterface<HeaderCase> {};
 
-TEST_P(HeaderVariants, HaveTheirBodyCopiedUnchanged)
-{
+TEST_P(HeaderVariants, HaveTheirBodyCopiedUnchanged) {
     CatalogueTables t;
     t.dirs = {DirData{}, DirData{s("曲集"), 0}};
     t.entries = {BMSData{}, BMSData{}};
@@ -147,27 +146,28 @@ TEST_P(HeaderVariants, HaveTheirBodyCopiedUnchanged)
 INSTANTIATE_TEST_SUITE_P(Cases, HeaderVariants,
                          ::testing::Values(HeaderCase{"Capitals", QByteArray("VESKLIST0002        ")},
                                            HeaderCase{"MixedCase", QByteArray("VeskList0002        ")},
-                                           HeaderCase{"CapitalsWithNuls", QByteArray("  VESKLIST0002\0\0\0\0\0\0", 20)},
+                                           HeaderCase{"CapitalsWithNuls",
+                                                      QByteArray("  VESKLIST0002\0\0\0\0\0\0", 20)},
                                            HeaderCase{"Current", QByteArray("vesklist0002        ")}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct FailCase {
     const char* name;
-    QByteArray input;          // written to input.txt unless empty
-    QStringList args;          // "IN" stands for the input file, "OUT" for out.txt
-    const char* message;       // part of what stderr must say
+    QByteArray input;    // written to input.txt unless empty
+    QStringList args;    // "IN" stands for the input file, "OUT" for out.txt
+    const char* message; // part of what stderr must say
 };
 
 class Refusals : public Converter, public ::testing::WithParamInterface<FailCase> {};
 
-TEST_P(Refusals, ExplainAndLeaveNoResult)
-{
+TEST_P(Refusals, ExplainAndLeaveNoResult) {
     const FailCase& c = GetParam();
-    if (!c.input.isEmpty())
-        write("input.txt", c.input);
+    if (!c.input.isEmpty()) write("input.txt", c.input);
     QStringList args;
     for (const QString& a : c.args)
-        args << (a == QLatin1String("IN") ? file("input.txt") : a == QLatin1String("OUT") ? file("out.txt") : a);
+        args << (a == QLatin1String("IN")    ? file("input.txt")
+                 : a == QLatin1String("OUT") ? file("out.txt")
+                                             : a);
     const Outcome r = convert(args);
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(s(c.message))) << r.errors.toStdString();
@@ -177,15 +177,16 @@ TEST_P(Refusals, ExplainAndLeaveNoResult)
         << "no temporary file is left behind either";
 }
 
-QByteArray damagedList()
-{
+QByteArray damagedList() {
     QByteArray bytes = listfile::toBytes(CatalogueTables{});
     bytes.replace(0, 12, "VESKLIST0002");
     bytes.chop(1);
     return bytes;
 }
 
-QByteArray withLine(const char* line) { return QByteArray("vesk-catalogue\t1\n") + line + '\n'; }
+QByteArray withLine(const char* line) {
+    return QByteArray("vesk-catalogue\t1\n") + line + '\n';
+}
 
 const char* kEntryStart = "entry\t1\t0\t0\tt\ta\tg\t";
 
@@ -196,32 +197,45 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"TooManyArguments", {}, {QStringLiteral("a"), QStringLiteral("b")}, "usage"},
         FailCase{"UnknownOption", {}, {QStringLiteral("--frobnicate")}, "usage"},
         FailCase{"MissingFile", {}, {QStringLiteral("/nonexistent/list.vsk")}, "cannot read"},
-        FailCase{"Garbage", "just some words", {QStringLiteral("IN")}, "neither a list file nor a text catalogue"},
+        FailCase{
+            "Garbage", "just some words", {QStringLiteral("IN")}, "neither a list file nor a text catalogue"},
         FailCase{"DamagedList", damagedList(), {QStringLiteral("IN")}, "damaged"},
         FailCase{"NotUtf8", withLine("folder\t1\t0\t\xFF"), {QStringLiteral("IN")}, "not UTF-8"},
         FailCase{"UnknownLine", withLine("chart\t1"), {QStringLiteral("IN")}, "line 2"},
-        FailCase{"FolderOutOfOrder", withLine("folder\t2\t0\tx"), {QStringLiteral("IN")}, "folder 2 comes where folder 1"},
+        FailCase{"FolderOutOfOrder",
+                 withLine("folder\t2\t0\tx"),
+                 {QStringLiteral("IN")},
+                 "folder 2 comes where folder 1"},
         FailCase{"ParentTooLarge", withLine("folder\t1\t40000\tx"), {QStringLiteral("IN")}, "Parent"},
         FailCase{"BadEscape", withLine("folder\t1\t0\ta\\qb"), {QStringLiteral("IN")}, "unknown escape"},
         FailCase{"LoneBackslash", withLine("folder\t1\t0\tab\\"), {QStringLiteral("IN")}, "lone backslash"},
         FailCase{"ShortEntry", withLine("entry\t1\t0\t0\tt"), {QStringLiteral("IN")}, "24 fields"},
         FailCase{"PlayerTooLarge",
-                 withLine((QByteArray(kEntryStart) + "150\t256\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0").constData()),
-                 {QStringLiteral("IN")}, "Player"},
+                 withLine((QByteArray(kEntryStart) + "150\t256\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0")
+                              .constData()),
+                 {QStringLiteral("IN")},
+                 "Player"},
         FailCase{"BpmNotANumber",
-                 withLine((QByteArray(kEntryStart) + "fast\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0").constData()),
-                 {QStringLiteral("IN")}, "BPM"},
+                 withLine((QByteArray(kEntryStart) + "fast\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0")
+                              .constData()),
+                 {QStringLiteral("IN")},
+                 "BPM"},
         FailCase{"ReservedNotZero",
-                 withLine((QByteArray(kEntryStart) + "1\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t1,0\t\t\t0").constData()),
-                 {QStringLiteral("IN")}, "Reserved"},
-        FailCase{"ExportOfDamagedList", damagedList(), {QStringLiteral("--export"), QStringLiteral("IN"), QStringLiteral("OUT")},
+                 withLine((QByteArray(kEntryStart) + "1\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t1,0\t\t\t0")
+                              .constData()),
+                 {QStringLiteral("IN")},
+                 "Reserved"},
+        FailCase{"ExportOfDamagedList",
+                 damagedList(),
+                 {QStringLiteral("--export"), QStringLiteral("IN"), QStringLiteral("OUT")},
                  "damaged"},
-        FailCase{"ExportOfText", withLine("folder\t1\t0\tx"),
-                 {QStringLiteral("--export"), QStringLiteral("IN"), QStringLiteral("OUT")}, "not a list file"}),
+        FailCase{"ExportOfText",
+                 withLine("folder\t1\t0\tx"),
+                 {QStringLiteral("--export"), QStringLiteral("IN"), QStringLiteral("OUT")},
+                 "not a list file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Converter, ExportIntoAFolderThatCannotBeWrittenFails)
-{
+TEST_F(Converter, ExportIntoAFolderThatCannotBeWrittenFails) {
     write("list.vsk", listfile::toBytes(CatalogueTables{}));
     const Outcome r = convert({QStringLiteral("--export"), file("list.vsk"), file("missing-folder/out.txt")});
     EXPECT_NE(r.exitCode, 0);
