@@ -9,13 +9,17 @@
 namespace listfile {
 namespace {
 
+// Appends to a buffer through a pointer: a list of a hundred thousand
+// entries has two million fields, and a call into QByteArray for each would
+// cost more than the encoding of the texts.
 class Writer {
 public:
-    explicit Writer(qsizetype expected) { out_.reserve(expected); }
+    explicit Writer(qsizetype expected)
+        : out_(std::max<qsizetype>(expected, 64), Qt::Uninitialized) {}
 
     template <typename T> void number(T value) {
-        const T little = qToLittleEndian(value);
-        out_.append(reinterpret_cast<const char*>(&little), sizeof little);
+        qToLittleEndian(value, room(sizeof value));
+        pos_ += sizeof value;
     }
     void real(float value) {
         quint32 bits;
@@ -34,15 +38,31 @@ public:
         }
         const QByteArray encoded = cp932::encode(value, kMaxTextBytes);
         number(quint16(encoded.size()));
-        out_.append(encoded);
+        raw(encoded);
     }
-    void zeros(qsizetype count) { out_.append(count, '\0'); }
-    void raw(QByteArrayView bytes) { out_.append(bytes); }
+    void zeros(qsizetype count) {
+        std::memset(room(count), 0, size_t(count));
+        pos_ += count;
+    }
+    void raw(QByteArrayView bytes) {
+        std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+        pos_ += bytes.size();
+    }
 
-    QByteArray take() { return std::move(out_); }
+    QByteArray take() {
+        out_.truncate(pos_);
+        return std::move(out_);
+    }
 
 private:
+    // Where the next `count` bytes go, growing the buffer when they do not fit.
+    char* room(qsizetype count) {
+        if (pos_ + count > out_.size()) out_.resize(std::max(out_.size() * 2, pos_ + count));
+        return out_.data() + pos_;
+    }
+
     QByteArray out_;
+    qsizetype pos_ = 0;
 };
 
 class Reader {
