@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kItems = 100000;
@@ -69,8 +71,8 @@ void addColumns(ListControl& list) {
 // Fills the list the way the catalogue shows a folder: an item per chart with
 // eight sub-items, archive charts in blue.
 void fill(ListControl& list) {
-    static const QString keys[] = {u"ARTIST"_qs,    u"GENRE"_qs,    u"BPM"_qs,    u"PLAYER"_qs,
-                                   u"PLAYLEVEL"_qs, u"PLAYRANK"_qs, u"LENGTH"_qs, u"FILENAME"_qs};
+    static const QString keys[] = {u"ARTIST"_s,    u"GENRE"_s,    u"BPM"_s,    u"PLAYER"_s,
+                                   u"PLAYLEVEL"_s, u"PLAYRANK"_s, u"LENGTH"_s, u"FILENAME"_s};
     static const QString rank = QStringLiteral("NORMAL");
     const std::vector<Chart>& all = charts();
     list.beginUpdate();
@@ -157,8 +159,8 @@ void BM_TreeAdd10k(benchmark::State& state) {
     tree.show();
     for (auto _ : state) {
         tree.clearNodes();
-        tree.addNode({}, u"#0"_qs, u"Root"_qs, u"ROOT"_qs, u"ROOT"_qs);
-        tree.setNodeExpanded(u"#0"_qs, true);
+        tree.addNode({}, u"#0"_s, u"Root"_s, u"ROOT"_s, u"ROOT"_s);
+        tree.setNodeExpanded(u"#0"_s, true);
         addFolders(tree);
         untilPainted(tree);
     }

@@ -58,10 +58,13 @@ void DragRelay::over(QDragMoveEvent* event, int state) {
     handlers_.over(&data, &effect, buttonState(event->buttons()), shiftState(event->modifiers()), pos.x(),
                    pos.y(), state);
     lastEffect_ = effect;
-    const Qt::DropAction action = actionFor(effect, event->proposedAction());
-    // Ignoring still brings the next move events, so a handler that refuses now
-    // can accept once the user presses another key.
-    if (action == Qt::IgnoreAction) {
+    const Qt::DropAction action =
+        actionFor(effect & effectsOf(event->possibleActions()), event->proposedAction());
+    // The entering event is always taken: only the widget that takes it hears
+    // of the following moves, so a handler that refuses now can still accept
+    // once the user presses another key. The move that follows every enter
+    // gives the answer the source sees.
+    if (action == Qt::IgnoreAction && state != kDragEnter) {
         event->ignore();
         return;
     }
@@ -87,7 +90,8 @@ void DragRelay::drop(QDropEvent* event) {
     const QPoint pos = event->position().toPoint();
     handlers_.drop(&data, &effect, buttonState(event->buttons()), shiftState(event->modifiers()), pos.x(),
                    pos.y());
-    const Qt::DropAction action = actionFor(effect, event->proposedAction());
+    const Qt::DropAction action =
+        actionFor(effect & effectsOf(event->possibleActions()), event->proposedAction());
     // A drop the handler reports as no effect is refused towards the source, so
     // that a file manager leaves its files where they are.
     if (action == Qt::IgnoreAction) {

@@ -43,8 +43,9 @@ int buttonState(Qt::MouseButtons buttons);
 
 Qt::DropActions dropActions(int effects);
 int effectsOf(Qt::DropActions actions);
-// The single action a drop carries out for an effect chosen by a handler;
-// where the effect combines several, the one the user's keys ask for wins.
+// The single action a drop carries out for an effect chosen by a handler (and
+// offered by the source); where the effect combines several, the one the
+// user's keys ask for wins.
 Qt::DropAction actionFor(int effect, Qt::DropAction proposed);
 
 } // namespace inputcodes
