@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QDrag>
 #include <QDropEvent>
+#include <QScrollBar>
 
 using namespace inputcodes;
 
@@ -21,11 +22,27 @@ QMimeData* incoming(const QDropEvent* event) {
     return const_cast<QMimeData*>(event->mimeData());
 }
 
+// How near the edge the pointer scrolls the view, and how often by a step.
+constexpr int kScrollMargin = 16;
+constexpr int kScrollIntervalMs = 50;
+
 } // namespace
 
 DragRelay::DragRelay(QAbstractItemView* view, Handlers handlers)
     : view_(view)
-    , handlers_(std::move(handlers)) {}
+    , handlers_(std::move(handlers)) {
+    scroller_.setInterval(kScrollIntervalMs);
+    QObject::connect(&scroller_, &QTimer::timeout, view_, [this] { scrollNearEdge(); });
+}
+
+void DragRelay::scrollNearEdge() {
+    const QPoint pos = view_->viewport()->mapFromGlobal(QCursor::pos());
+    QScrollBar* bar = view_->verticalScrollBar();
+    if (pos.y() < kScrollMargin)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (pos.y() > view_->viewport()->height() - kScrollMargin)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
 
 std::unique_ptr<QMimeData> DragRelay::prepare(int* allowedEffects) {
     auto mime = std::make_unique<QMimeData>();
@@ -52,6 +69,7 @@ void DragRelay::run() {
 
 void DragRelay::over(QDragMoveEvent* event, int state) {
     lastData_ = incoming(event);
+    if (!scroller_.isActive()) scroller_.start();
     DragData data(lastData_);
     int effect = effectsOf(event->possibleActions());
     const QPoint pos = event->position().toPoint();
@@ -73,6 +91,7 @@ void DragRelay::over(QDragMoveEvent* event, int state) {
 }
 
 void DragRelay::leave() {
+    scroller_.stop();
     if (!lastData_) return;
     DragData data(lastData_);
     int effect = lastEffect_;
@@ -86,6 +105,7 @@ void DragRelay::drop(QDropEvent* event) {
     // the source offers when it was dropped without moving first.
     int effect = lastData_ == event->mimeData() ? lastEffect_ : effectsOf(event->possibleActions());
     lastData_ = nullptr;
+    scroller_.stop();
     DragData data(incoming(event));
     const QPoint pos = event->position().toPoint();
     handlers_.drop(&data, &effect, buttonState(event->buttons()), shiftState(event->modifiers()), pos.x(),

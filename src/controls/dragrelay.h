@@ -3,9 +3,12 @@
 // starts asks the control's handler for its data and allowed effects and then
 // runs as a QDrag; drags over and drops onto the control are handed to the
 // handlers with the data wrapped as DragData, and the effect they choose is
-// what the drag reports back to its source.
+// what the drag reports back to its source. While something is dragged near
+// the top or bottom edge of the view, the view scrolls, so that nodes and items
+// out of sight can be reached.
 
 #include <QMimeData>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -38,7 +41,10 @@ public:
     void drop(QDropEvent* event);
 
 private:
+    void scrollNearEdge();
+
     QAbstractItemView* view_;
+    QTimer scroller_;
     Handlers handlers_;
     QMimeData* lastData_ = nullptr; // the data of the drag over the view, while it is there
     int lastEffect_ = 0;            // what the handler chose at the last drag-over

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -210,6 +211,28 @@ TEST_F(DropOnTreeTest, EffectsTheSourceDoesNotOfferAreRefused) {
     send(copyOnly);
     QDragMoveEvent move(over(u"#1"_s), Qt::CopyAction, &mime, Qt::LeftButton, {});
     EXPECT_FALSE(send(move));
+}
+
+TEST(DragScrollTest, DraggingNearTheBottomEdgeScrollsTheTree) {
+    TreeControl tree(pictures::folderImages());
+    for (int i = 1; i <= 200; ++i)
+        tree.addNode({}, u"#"_s + QString::number(i), u"Folder"_s, u"CLOSE"_s, u"OPEN"_s);
+    tree.resize(200, 150);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const QPoint nearBottom(50, tree.viewport()->height() - 4);
+    QCursor::setPos(tree.viewport()->mapToGlobal(nearBottom));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(u"/charts/x.bms"_s)});
+    QDragEnterEvent enter(nearBottom, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(tree.viewport(), &enter);
+    QTest::qWait(300);
+    const int scrolled = tree.verticalScrollBar()->value();
+    EXPECT_GT(scrolled, 0);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(tree.viewport(), &leave);
+    QTest::qWait(150);
+    EXPECT_EQ(tree.verticalScrollBar()->value(), scrolled) << "leaving stops the scrolling";
 }
 
 TEST(DropOnListTest, ListHandlersSeeTheDrop) {
