@@ -77,17 +77,14 @@ Q_SIGNALS:
     // The user clicked an item (1-based position).
     void itemClick(int position);
     void doubleClick();
+    // The keyboard, mouse and drag signals mean what TreeControl's of the same
+    // names mean, for items in place of nodes.
     void keyDown(int keyCode, int shift);
     void mouseDown(int button, int shift, int x, int y);
     void mouseUp(int button, int shift, int x, int y);
-    // The user drags items: fill the data and set *allowedEffects (0 refuses).
     void dragStart(DragData* data, int* allowedEffects);
-    // Something is dragged over the list; *effect arrives as the effects the
-    // source offers and leaves as the one the handler accepts.
     void dragOver(DragData* data, int* effect, int button, int shift, int x, int y, int state);
-    // Something was dropped; *effect leaves as the effect reported to the source.
     void dragDrop(DragData* data, int* effect, int button, int shift, int x, int y);
-    // A drag that began on the list ended with this effect.
     void dragComplete(int effect);
 
 protected:

@@ -44,40 +44,22 @@ const QColor kDarkBlue(0x1A, 0x3C, 0x80);
 // Folders, drawn in a 16-unit box.
 
 void closedFolder(QPainter& p) {
-    QPainterPath body;
-    body.moveTo(1.5, 3.5);
-    body.lineTo(6.0, 3.5);
-    body.lineTo(7.5, 5.0);
-    body.lineTo(14.5, 5.0);
-    body.lineTo(14.5, 13.5);
-    body.lineTo(1.5, 13.5);
-    body.closeSubpath();
+    const QPolygonF body{{1.5, 3.5}, {6.0, 3.5}, {7.5, 5.0}, {14.5, 5.0}, {14.5, 13.5}, {1.5, 13.5}};
     p.setPen(outline(kFolderEdge));
     p.setBrush(kFolderBack);
-    p.drawPath(body);
+    p.drawPolygon(body);
     p.setBrush(kFolderFront);
     p.drawRect(QRectF(1.5, 6.5, 13.0, 7.0));
 }
 
 void openFolder(QPainter& p) {
-    QPainterPath back;
-    back.moveTo(1.5, 13.5);
-    back.lineTo(1.5, 3.5);
-    back.lineTo(6.0, 3.5);
-    back.lineTo(7.5, 5.0);
-    back.lineTo(13.0, 5.0);
-    back.lineTo(13.0, 7.5);
+    const QPolygonF back{{1.5, 13.5}, {1.5, 3.5}, {6.0, 3.5}, {7.5, 5.0}, {13.0, 5.0}, {13.0, 7.5}};
     p.setPen(outline(kFolderEdge));
     p.setBrush(kFolderBack);
-    p.drawPath(back);
-    QPainterPath front;
-    front.moveTo(1.5, 13.5);
-    front.lineTo(4.0, 7.5);
-    front.lineTo(15.0, 7.5);
-    front.lineTo(12.5, 13.5);
-    front.closeSubpath();
+    p.drawPolygon(back);
+    const QPolygonF front{{1.5, 13.5}, {4.0, 7.5}, {15.0, 7.5}, {12.5, 13.5}};
     p.setBrush(kFolderFront);
-    p.drawPath(front);
+    p.drawPolygon(front);
 }
 
 // The catalogue's root: a blue box holding charts, with a note on it.
@@ -111,23 +93,13 @@ void magnifier(QPainter& p) {
 // Toolbar pictures, drawn in a 24-unit box.
 
 void newSheet(QPainter& p) {
-    QPainterPath sheet;
-    sheet.moveTo(5.5, 2.5);
-    sheet.lineTo(14.5, 2.5);
-    sheet.lineTo(19.5, 7.5);
-    sheet.lineTo(19.5, 21.5);
-    sheet.lineTo(5.5, 21.5);
-    sheet.closeSubpath();
+    const QPolygonF sheet{{5.5, 2.5}, {14.5, 2.5}, {19.5, 7.5}, {19.5, 21.5}, {5.5, 21.5}};
     p.setPen(outline(QColor(0x60, 0x60, 0x60)));
     p.setBrush(Qt::white);
-    p.drawPath(sheet);
+    p.drawPolygon(sheet);
     p.setBrush(QColor(0xD8, 0xD8, 0xD8));
-    QPainterPath corner;
-    corner.moveTo(14.5, 2.5);
-    corner.lineTo(14.5, 7.5);
-    corner.lineTo(19.5, 7.5);
-    corner.closeSubpath();
-    p.drawPath(corner);
+    const QPolygonF corner{{14.5, 2.5}, {14.5, 7.5}, {19.5, 7.5}};
+    p.drawPolygon(corner);
     p.setPen(outline(QColor(0xA0, 0xA0, 0xA0)));
     for (qreal y : {11.5, 14.5, 17.5})
         p.drawLine(QPointF(8.5, y), QPointF(16.5, y));
@@ -146,16 +118,10 @@ void openList(QPainter& p) {
 }
 
 void floppy(QPainter& p) {
-    QPainterPath disk;
-    disk.moveTo(3.5, 3.5);
-    disk.lineTo(18.0, 3.5);
-    disk.lineTo(20.5, 6.0);
-    disk.lineTo(20.5, 20.5);
-    disk.lineTo(3.5, 20.5);
-    disk.closeSubpath();
+    const QPolygonF disk{{3.5, 3.5}, {18.0, 3.5}, {20.5, 6.0}, {20.5, 20.5}, {3.5, 20.5}};
     p.setPen(outline(kDarkBlue));
     p.setBrush(kBlue);
-    p.drawPath(disk);
+    p.drawPolygon(disk);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0xE8, 0xE8, 0xE8));
     p.drawRect(QRectF(7.0, 4.0, 10.0, 6.0));
@@ -166,14 +132,10 @@ void floppy(QPainter& p) {
 }
 
 void playTriangle(QPainter& p) {
-    QPainterPath triangle;
-    triangle.moveTo(6.5, 3.5);
-    triangle.lineTo(20.5, 12.0);
-    triangle.lineTo(6.5, 20.5);
-    triangle.closeSubpath();
+    const QPolygonF triangle{{6.5, 3.5}, {20.5, 12.0}, {6.5, 20.5}};
     p.setPen(outline(QColor(0x10, 0x70, 0x20)));
     p.setBrush(QColor(0x30, 0xB0, 0x40));
-    p.drawPath(triangle);
+    p.drawPolygon(triangle);
 }
 
 void stopSquare(QPainter& p) {

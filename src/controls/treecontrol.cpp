@@ -52,7 +52,12 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (highlighted(index)) option->state |= QStyle::State_Selected;
+        if (!highlighted(index)) return;
+        // Highlighted like a selection, but with the node's own picture: the
+        // selected picture belongs to the node that is really selected.
+        if (!(option->state & QStyle::State_Selected))
+            option->icon = QIcon(option->icon.pixmap(option->decorationSize, QIcon::Normal));
+        option->state |= QStyle::State_Selected;
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
