@@ -55,7 +55,8 @@ int ListModel::appendItem(const QString& key, const QString& text) {
 const QString& ListModel::pooled(const QString& text) {
     // Short texts (numbers, ranks, lengths) repeat across thousands of rows;
     // one shared copy of each saves an allocation per cell.
-    if (text.size() > kPooledLength) return text;
+    // A text shared already (say one of a caller's fixed texts) costs nothing more.
+    if (text.size() > kPooledLength || !text.isDetached()) return text;
     return *shortTexts_.insert(text);
 }
 
@@ -138,6 +139,15 @@ bool ListModel::addColumn(const Column& column) {
     columnIndex_.insert(column.key, index);
     endInsertColumns();
     return true;
+}
+
+int ListModel::columnIndex(const QString& key) const {
+    // Callers pass the very key strings they created the columns with, row
+    // after row; recognising the shared text spares hashing it each time.
+    for (size_t column = 0; column < columns_.size(); ++column) {
+        if (columns_[column].key.constData() == key.constData() && !key.isEmpty()) return int(column);
+    }
+    return columnIndex_.value(key, -1);
 }
 
 void ListModel::restride(size_t newStride) {

@@ -51,7 +51,7 @@ public:
     bool addColumn(const Column& column);
     int columns() const { return int(columns_.size()); }
     const Column& column(int index) const { return columns_[size_t(index)]; }
-    int columnIndex(const QString& key) const { return columnIndex_.value(key, -1); }
+    int columnIndex(const QString& key) const;
 
     // QAbstractTableModel
     int rowCount(const QModelIndex& parent = {}) const override;
