@@ -9,8 +9,8 @@
 #include "support/platform.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 
@@ -69,7 +69,7 @@ void keepDamagedCopy(const QString& path) {
 bool runConverter(const QString& listFile) {
     QProcess converter;
     converter.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/vskfcvt"));
-    converter.setArguments({listFile});
+    converter.setArguments({QFileInfo(listFile).absoluteFilePath()});
     converter.setWorkingDirectory(platform::programFolder());
     converter.setStandardInputFile(QProcess::nullDevice());
     converter.setStandardOutputFile(QProcess::nullDevice());
@@ -117,6 +117,9 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
     }
     ListClear();
 
+    // The file is read once, header and tables together; the time a
+    // conversion takes is not counted as the load's.
+    qint64 start = platform::tickCount();
     QByteArray bytes;
     bool ok = readWholeFile(Filename, bytes);
     if (ok && !listfile::headerMatches(bytes)) {
@@ -124,11 +127,12 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
         // this file's.
         QFile::remove(converterResultPath());
         bytes.clear();
-        ok = runConverter(Filename) && modGeneral::FileExists(converterResultPath()) &&
+        ok = runConverter(Filename);
+        start = platform::tickCount();
+        ok = ok && modGeneral::FileExists(converterResultPath()) &&
              readWholeFile(converterResultPath(), bytes);
     }
 
-    const qint64 start = platform::tickCount();
     listfile::Decoded decoded = listfile::fromBytes(bytes);
     ok = ok && decoded.complete;
     if (bytes.size() < listfile::kCountsOffset)

@@ -23,10 +23,6 @@ void removeEntries(std::vector<BMSData>& entries, const std::vector<bool>& doome
     entries.resize(kept);
 }
 
-void ensureSlotZero(std::vector<BMSData>& entries) {
-    if (entries.empty()) entries.emplace_back();
-}
-
 IndexOutOfRange noSlot(const char* table, qint32 index) {
     return IndexOutOfRange(std::string(table) + " has no slot " + std::to_string(index));
 }
@@ -97,7 +93,7 @@ void clsBMSList::setSDirName(qint32 Index, const QString& tname) {
 // ---- entries ----
 
 void clsBMSList::ListAddtData(qint32 toDir) {
-    ensureSlotZero(tables_.entries);
+    if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(tBMSData);
     tables_.entries.back().DirID = toDir;
 }

@@ -266,6 +266,28 @@ TEST_F(ListFile, DamagedFileKeepsWhatWasWholeAndIsCopiedAside) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 
+TEST_F(ListFile, EveryTruncationLoadsAsAFailureWithItsCopyAside) {
+    clsBMSList saved;
+    fill(saved);
+    const QByteArray whole = listfile::toBytes(saved.tables());
+    for (qsizetype length = 0; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        const QString folder = dir.filePath(QString::number(length));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + QStringLiteral("/default.vsk");
+        writeFile(file, whole.first(length));
+        clsBMSList list;
+        RecordingSeams seams;
+        EXPECT_FALSE(list.ListLoad(file, false));
+        EXPECT_EQ(seams.boxes.size(), 1u);
+        ASSERT_FALSE(list.tables().dirs.empty());
+        ASSERT_FALSE(list.tables().entries.empty());
+        EXPECT_LE(list.lBMSsCount(), saved.lBMSsCount());
+        EXPECT_EQ(readFile(file + s(".damaged")), whole.first(length));
+        EXPECT_FALSE(QFile::exists(converterResult()));
+    }
+}
+
 TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot) {
     // Folder 1 and 2 are each other's parent, folder 3 names a folder that
     // is not there, an entry names a missing folder: all would be out of reach.

@@ -12,6 +12,11 @@ void MemoryTreeView::clearNodes() {
     editing_.clear();
 }
 
+MemoryTreeView::Node* MemoryTreeView::findNode(const QString& key) {
+    auto it = nodes_.find(key);
+    return it == nodes_.end() ? nullptr : &*it;
+}
+
 QStringList& MemoryTreeView::siblingsOf(const QString& parent) {
     return parent.isEmpty() ? topLevel_ : nodes_[parent].children;
 }
@@ -72,9 +77,9 @@ QString MemoryTreeView::nodeText(const QString& key) const {
 }
 
 bool MemoryTreeView::setNodeText(const QString& key, const QString& text) {
-    auto it = nodes_.find(key);
-    if (it == nodes_.end()) return false;
-    it->text = text;
+    Node* node = findNode(key);
+    if (!node) return false;
+    node->text = text;
     return true;
 }
 
@@ -83,9 +88,9 @@ QString MemoryTreeView::nodeTag(const QString& key) const {
 }
 
 bool MemoryTreeView::setNodeTag(const QString& key, const QString& tag) {
-    auto it = nodes_.find(key);
-    if (it == nodes_.end()) return false;
-    it->tag = tag;
+    Node* node = findNode(key);
+    if (!node) return false;
+    node->tag = tag;
     return true;
 }
 

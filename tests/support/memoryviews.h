@@ -60,6 +60,7 @@ private:
         QStringList children;
     };
 
+    Node* findNode(const QString& key);
     void appendSubtree(const QString& key, QStringList& out) const;
     QStringList& siblingsOf(const QString& parent);
     void forgetKey(const QString& key);

@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,29 +18,27 @@ constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
 constexpr qsizetype kEntryFields = 24;
 constexpr qsizetype kFolderFields = 4;
 
+// The characters written as a backslash and a letter, and that letter.
+struct Escape {
+    char16_t character;
+    char16_t letter;
+};
+constexpr Escape kEscapes[] = {{u'\\', u'\\'}, {u'\t', u't'}, {u'\n', u'n'}, {u'\r', u'r'}};
+
 // ---- writing ----
 
 void appendEscaped(QString& out, const QString& text) {
     for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-                out +=
-                    QLatin1String("\\x") + QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
-            else
-                out += c;
+        const char16_t u = c.unicode();
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [u](const Escape& e) { return e.character == u; });
+        if (escape != std::end(kEscapes)) {
+            out += u'\\';
+            out += escape->letter;
+        } else if (u < 0x20 || u == 0x7F) {
+            out += QLatin1String("\\x") + QString::number(u, 16).rightJustified(2, u'0').toUpper();
+        } else {
+            out += c;
         }
     }
 }
@@ -143,30 +142,20 @@ public:
                 continue;
             }
             if (++i >= field.size()) return failText(name, "ends in a lone backslash");
-            switch (field[i].unicode()) {
-            case u'\\':
-                value += u'\\';
-                break;
-            case u't':
-                value += u'\t';
-                break;
-            case u'n':
-                value += u'\n';
-                break;
-            case u'r':
-                value += u'\r';
-                break;
-            case u'x': {
-                const int high = i + 2 < field.size() ? hexDigit(field[i + 1]) : -1;
-                const int low = i + 2 < field.size() ? hexDigit(field[i + 2]) : -1;
-                if (high < 0 || low < 0) return failText(name, "has \\x without two hexadecimal digits");
-                value += QChar(char16_t(high * 16 + low));
-                i += 2;
-                break;
+            const char16_t letter = field[i].unicode();
+            const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                             [letter](const Escape& e) { return e.letter == letter; });
+            if (escape != std::end(kEscapes)) {
+                value += escape->character;
+                continue;
             }
-            default:
+            if (letter != u'x')
                 return failText(name, "has an unknown escape (use \\\\, \\t, \\n, \\r or \\xHH)");
-            }
+            const int high = i + 2 < field.size() ? hexDigit(field[i + 1]) : -1;
+            const int low = i + 2 < field.size() ? hexDigit(field[i + 2]) : -1;
+            if (high < 0 || low < 0) return failText(name, "has \\x without two hexadecimal digits");
+            value += QChar(char16_t(high * 16 + low));
+            i += 2;
         }
         return true;
     }
@@ -211,28 +200,37 @@ bool readInfo(const QList<QStringView>& fields, QByteArray& info, QString& error
     return true;
 }
 
-bool readFolder(const QList<QStringView>& fields, CatalogueTables& tables, QString& error) {
-    if (fields.size() != kFolderFields) {
-        error = QStringLiteral("a folder line has %1 fields separated by tabs, not %2")
-                    .arg(kFolderFields)
+// The start of a folder or entry line: its number of fields, and its own
+// number, which must follow the last one of its kind.
+bool readNumber(const QList<QStringView>& fields, qsizetype expectedFields, const char* kind, qint32 expected,
+                FieldReader& r, QString& error) {
+    if (fields.size() != expectedFields) {
+        error = QStringLiteral("a %1 line has %2 fields separated by tabs, not %3")
+                    .arg(QLatin1String(kind))
+                    .arg(expectedFields)
                     .arg(fields.size());
         return false;
     }
-    FieldReader r(fields, error);
-    qint32 id = 0;
-    DirData dir;
-    if (!r.integer(id, "id")) return false;
-    if (id != tables.dirCount() + 1) {
-        error = QStringLiteral(
-                    "folder %1 comes where folder %2 was expected (folders are numbered 1, 2, 3... in order)")
-                    .arg(id)
-                    .arg(tables.dirCount() + 1);
+    qint32 number = 0;
+    if (!r.integer(number, "number")) return false;
+    if (number != expected) {
+        error = QStringLiteral("%1 %2 comes where %1 %3 was expected (they are numbered 1, 2, 3... in order)")
+                    .arg(QLatin1String(kind))
+                    .arg(number)
+                    .arg(expected);
         return false;
     }
-    if (id > listfile::kMaxFolders) {
+    return true;
+}
+
+bool readFolder(const QList<QStringView>& fields, CatalogueTables& tables, QString& error) {
+    FieldReader r(fields, error);
+    if (!readNumber(fields, kFolderFields, "folder", tables.dirCount() + 1, r, error)) return false;
+    if (tables.dirCount() >= listfile::kMaxFolders) {
         error = QStringLiteral("a catalogue holds at most %1 folders").arg(listfile::kMaxFolders);
         return false;
     }
+    DirData dir;
     if (!r.integer(dir.Parent, "Parent") || !r.text(dir.Name, "Name")) return false;
     if (tables.dirs.empty()) tables.dirs.emplace_back();
     tables.dirs.push_back(std::move(dir));
@@ -240,22 +238,8 @@ bool readFolder(const QList<QStringView>& fields, CatalogueTables& tables, QStri
 }
 
 bool readEntry(const QList<QStringView>& fields, CatalogueTables& tables, QString& error) {
-    if (fields.size() != kEntryFields) {
-        error = QStringLiteral("an entry line has %1 fields separated by tabs, not %2")
-                    .arg(kEntryFields)
-                    .arg(fields.size());
-        return false;
-    }
     FieldReader r(fields, error);
-    qint32 index = 0;
-    if (!r.integer(index, "index")) return false;
-    if (index != tables.entryCount() + 1) {
-        error = QStringLiteral(
-                    "entry %1 comes where entry %2 was expected (entries are numbered 1, 2, 3... in order)")
-                    .arg(index)
-                    .arg(tables.entryCount() + 1);
-        return false;
-    }
+    if (!readNumber(fields, kEntryFields, "entry", tables.entryCount() + 1, r, error)) return false;
     BMSData e;
     const bool ok =
         r.integer(e.SourceIndex, "SourceIndex") && r.integer(e.DirID, "DirID") && r.text(e.Title, "Title") &&
