@@ -302,6 +302,19 @@ TEST_F(LabelEditTest, EmptyTextIsReportedAsSuch) {
     EXPECT_EQ(after[0][1].toString(), QString());
 }
 
+TEST_F(LabelEditTest, StartsFromTheKeyDownHandler)
+{
+    // As the window does on F2.
+    QObject::connect(&tree, &TreeControl::keyDown, [this](int code, int) {
+        if (code == inputcodes::kKeyF2)
+            tree.startLabelEdit();
+    });
+    QTest::keyClick(&tree, Qt::Key_F2);
+    ASSERT_NE(editor(), nullptr);
+    typeAndPress(u"By key"_s, Qt::Key_Return);
+    EXPECT_EQ(tree.nodeText(u"#2"_s), u"By key"_s);
+}
+
 TEST_F(LabelEditTest, NothingHappensWithoutSelection) {
     tree.clearSelection();
     QSignalSpy before(&tree, &TreeControl::beforeLabelEdit);
