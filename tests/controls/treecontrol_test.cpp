@@ -302,12 +302,10 @@ TEST_F(LabelEditTest, EmptyTextIsReportedAsSuch) {
     EXPECT_EQ(after[0][1].toString(), QString());
 }
 
-TEST_F(LabelEditTest, StartsFromTheKeyDownHandler)
-{
+TEST_F(LabelEditTest, StartsFromTheKeyDownHandler) {
     // As the window does on F2.
     QObject::connect(&tree, &TreeControl::keyDown, [this](int code, int) {
-        if (code == inputcodes::kKeyF2)
-            tree.startLabelEdit();
+        if (code == inputcodes::kKeyF2) tree.startLabelEdit();
     });
     QTest::keyClick(&tree, Qt::Key_F2);
     ASSERT_NE(editor(), nullptr);
