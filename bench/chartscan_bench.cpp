@@ -1,8 +1,9 @@
 // Throughput of the chart header scan over 2,000 realistic charts (30-120 KB,
 // warm file cache), beside a pass that only reads the same files and counts
 // their line breaks: the scan should stay within a small factor of that floor.
-#include "catalogue/chartscanfile.h"
+#include "catalogue/bmslist.h"
 #include "chartwriter.h"
+#include "support/globals.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -32,13 +33,18 @@ const Corpus& corpus() {
 
 void BM_ScanChart(benchmark::State& state) {
     const Corpus& charts = corpus();
+    // One blank entry per chart, as the import makes them; each pass fills
+    // them again.
+    clsBMSList list;
+    for (qsizetype i = 0; i < charts.paths.size(); ++i)
+        list.ListAddtData(0);
     for (auto _ : state) {
-        for (const QString& path : charts.paths) {
-            BMSData entry;
-            scanChartFile(path, 1, entry);
-            benchmark::DoNotOptimize(entry.Length);
-        }
+        qint32 index = 0;
+        for (const QString& path : charts.paths)
+            list.ScanChart(path, ++index, 1);
     }
+    list.GetlBMSsData(list.lBMSsCount());
+    benchmark::DoNotOptimize(tBMSData.Length);
     state.SetBytesProcessed(state.iterations() * charts.bytes);
     state.counters["charts"] = double(charts.paths.size());
 }

@@ -5,7 +5,6 @@
 #include "support/globals.h"
 #include "support/modgeneral.h"
 #include "support/modsub.h"
-#include "support/platform.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -63,7 +62,7 @@ void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry) {
 }
 
 void clsBMSList::ScanChart(const QString& Path, qint32 Index, qint32 toDir) {
-    platform::status(QStringLiteral("BMS読み込み中... ") + Path);
+    ShowStatus(QStringLiteral("BMS読み込み中... ") + Path);
     // Import always hands over a fresh slot; any other index has no entry to
     // fill, and the scan still runs so that an extracted copy is removed.
     BMSData unfiled;

@@ -173,12 +173,15 @@ bool canEncode(QStringView text)
 QByteArray encode(QStringView text, qsizetype maxBytes)
 {
     const Tables& t = tables();
-    QByteArray out;
-    out.reserve(text.size() * 2);
+    // Two bytes per character at most; writing through a pointer keeps a
+    // list file of a hundred thousand entries quick to save.
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* dst = out.data();
+    qsizetype o = 0;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            out.append(static_cast<char>(u));
+            dst[o++] = static_cast<char>(u);
             continue;
         }
         const quint16 code = t.fromUnicode[u];
@@ -190,12 +193,13 @@ QByteArray encode(QStringView text, qsizetype maxBytes)
             return utf8;
         }
         if (code < 0x100) {
-            out.append(static_cast<char>(code));
+            dst[o++] = static_cast<char>(code);
         } else {
-            out.append(static_cast<char>(code >> 8));
-            out.append(static_cast<char>(code & 0xFF));
+            dst[o++] = static_cast<char>(code >> 8);
+            dst[o++] = static_cast<char>(code & 0xFF);
         }
     }
+    out.truncate(o);
     if (maxBytes >= 0 && out.size() > maxBytes)
         out.truncate(cutCp932(out, maxBytes));
     return out;

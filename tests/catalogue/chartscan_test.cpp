@@ -5,10 +5,12 @@
 #include "chartwriter.h"
 #include "support/cp932.h"
 #include "support/globals.h"
+#include "support/platform.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -510,6 +512,55 @@ TEST_F(ChartFile, EmptyFileGetsNameFolderAndDateOnly) {
     EXPECT_EQ(entry.DirID, 5);
     EXPECT_GT(entry.FileDate, 0.0);
     EXPECT_EQ(entry.Length, 0);
+}
+
+// ---- the catalogue's entry -------------------------------------------------------------
+
+class ScanChartEntry : public ChartFile {
+protected:
+    void SetUp() override {
+        ChartFile::SetUp();
+        platform::seams().status = [this](const QString& text) { shown << text; };
+        tBMSData = BMSData{};
+        list.ListAddtData(0);
+        list.ListAddtData(0);
+    }
+    void TearDown() override {
+        platform::seams().status = [](const QString&) {};
+    }
+
+    BMSData entry(qint32 index) {
+        list.GetlBMSsData(index);
+        return tBMSData;
+    }
+
+    QStringList shown;
+    clsBMSList list;
+};
+
+TEST_F(ScanChartEntry, FillsItsSlotAndShowsThePath) {
+    const QString file = path(QStringLiteral("song.bms"));
+    ASSERT_TRUE(testsupport::writeFile(file, text));
+    list.ScanChart(file, 2, 3);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("BMS読み込み中... ") + file});
+    const BMSData filled = entry(2);
+    EXPECT_EQ(filled.FileName, file);
+    EXPECT_EQ(filled.DirID, 3);
+    EXPECT_EQ(filled.Title, QStringLiteral("abc"));
+    EXPECT_EQ(filled.Length, 17600);
+    EXPECT_EQ(entry(1), BMSData{});
+}
+
+TEST_F(ScanChartEntry, IndexWithoutSlotChangesNoEntryButRemovesTheCopy) {
+    const QString copy = sTempPath + QStringLiteral("hard.bms");
+    ASSERT_TRUE(testsupport::writeFile(copy, text));
+    list.ScanChart(path(QStringLiteral("pack.zip>pack/hard.bms")), 3, 1);
+    list.ScanChart(path(QStringLiteral("song.bms")), 0, 1);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(list.lBMSsCount(), 2);
+    EXPECT_EQ(entry(0), BMSData{});
+    EXPECT_EQ(entry(1), BMSData{});
+    EXPECT_EQ(entry(2), BMSData{});
 }
 
 // ---- list texts ----------------------------------------------------------------------

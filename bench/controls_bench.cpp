@@ -1,0 +1,168 @@
+// The window's controls at the size of a large collection: a folder of
+// 100,000 charts shown in the chart list (ExpandList), a catalogue of 10,000
+// folders shown in the tree (ExpandTree), selecting every chart, and the
+// resident memory of a process that shows such a folder.
+#include "catalogue/bmslist.h"
+#include "controls/listcontrol.h"
+#include "controls/pictures.h"
+#include "controls/treecontrol.h"
+#include "support/globals.h"
+#include "support/platform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEntries = 100000;
+constexpr int kFolders = 10000;
+constexpr qint32 kShownFolder = 1;
+
+// One folder of 100,000 charts with texts of a realistic length; one in ten
+// lives inside an archive and shows in blue.
+void addCharts(clsBMSList& catalogue) {
+    std::mt19937 random(4);
+    const qint32 folder = catalogue.ListMkDir(QStringLiteral("大きなフォルダ"), 0);
+    for (int i = 0; i < kEntries; ++i) {
+        BMSData& entry = tBMSData;
+        entry = BMSData{};
+        entry.Title = QStringLiteral("曲名 number %1 [ANOTHER]").arg(i);
+        entry.Artist = QStringLiteral("アーティスト %1 feat. 歌い手").arg(i % 5000);
+        entry.Genre = QStringLiteral("ジャンル %1").arg(i % 300);
+        entry.BPM = float(100 + random() % 120) + (i % 2 ? 0.5f : 0.0f);
+        entry.Player = quint8(1 + i % 2);
+        entry.PlayLevel = quint8(i % 13);
+        entry.Rank = quint8(i % 4);
+        entry.Length = int(random() % 300000);
+        entry.FileName = QStringLiteral("/home/player/BMS/pack%1/song%2/chart_%2.bme").arg(i % 700).arg(i);
+        if (i % 10 == 0)
+            entry.FileName =
+                QStringLiteral("/home/player/BMS/pack%1.zip>song%2/chart.bme").arg(i % 700).arg(i);
+        catalogue.ListAddtData(folder);
+    }
+}
+
+// Folders nest at random under earlier ones, as ids grow with creation.
+void addFolders(clsBMSList& catalogue) {
+    std::mt19937 random(7);
+    for (int id = 1; id <= kFolders; ++id) {
+        const qint32 parent = id < 50 ? 0 : qint32(random() % qint32(id));
+        catalogue.ListMkDir(QStringLiteral("フォルダ %1").arg(id), parent);
+    }
+}
+
+// Lets the view lay itself out and paints it once, as the screen would.
+void untilPainted(QWidget& widget) {
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(widget.grab());
+}
+
+void showList(ListControl& list) {
+    list.resize(900, 600);
+    list.show();
+    QCoreApplication::processEvents();
+}
+
+double residentMegabytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) return 0.0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0.0;
+}
+
+void BM_ExpandList100k(benchmark::State& state) {
+    clsBMSList catalogue;
+    addCharts(catalogue);
+    ListControl list;
+    catalogue.setOListView(&list);
+    showList(list);
+    for (auto _ : state) {
+        catalogue.ExpandList(kShownFolder);
+        untilPainted(list);
+    }
+    state.counters["items"] = list.itemCount();
+}
+BENCHMARK(BM_ExpandList100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ExpandTree10k(benchmark::State& state) {
+    clsBMSList catalogue;
+    addFolders(catalogue);
+    TreeControl tree(pictures::folderImages());
+    tree.resize(300, 600);
+    tree.show();
+    for (auto _ : state) {
+        // Attaching the tree leaves only its two fixed nodes.
+        catalogue.setOTreeView(&tree);
+        catalogue.ExpandTree();
+        tree.setNodeExpanded(QStringLiteral("#0"), true);
+        untilPainted(tree);
+    }
+    state.counters["nodes"] = tree.childCount(QStringLiteral("#0"));
+}
+BENCHMARK(BM_ExpandTree10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Select all, item by item as the catalogue does it, until the list shows it,
+// then visit every item as a removal of the selected charts does.
+void BM_SelectAll100k(benchmark::State& state) {
+    clsBMSList catalogue;
+    addCharts(catalogue);
+    ListControl list;
+    catalogue.setOListView(&list);
+    catalogue.ExpandList(kShownFolder);
+    showList(list);
+    for (auto _ : state) {
+        catalogue.ListSelectAll();
+        untilPainted(list);
+        int selected = 0;
+        for (int position = list.itemCount(); position >= 1; --position)
+            selected += list.itemSelected(position) ? 1 : 0;
+        benchmark::DoNotOptimize(selected);
+        state.PauseTiming();
+        list.setAllSelected(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SelectAll100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Run alone (--benchmark_filter=Memory) for figures of this process only.
+void BM_MemoryShown100k(benchmark::State& state) {
+    const double start = residentMegabytes();
+    clsBMSList catalogue;
+    addCharts(catalogue);
+    const double withCatalogue = residentMegabytes();
+    ListControl list;
+    TreeControl tree(pictures::folderImages());
+    catalogue.setOTreeView(&tree);
+    catalogue.setOListView(&list);
+    showList(list);
+    for (auto _ : state) {
+        catalogue.ExpandTree();
+        catalogue.ExpandList(kShownFolder);
+        untilPainted(list);
+    }
+    const double shown = residentMegabytes();
+    state.counters["start_MB"] = start;
+    state.counters["catalogue_MB"] = withCatalogue - start;
+    state.counters["controls_MB"] = shown - withCatalogue;
+    state.counters["total_MB"] = shown;
+}
+BENCHMARK(BM_MemoryShown100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The controls need a screen; measure them off screen wherever no other is chosen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir programFolder;
+    platform::seams().programFolder = [&] { return programFolder.path(); };
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// Feeds arbitrary bytes to the list-file reader as a load does: the header
+// check, the tables, and the mending of folders and entries that point
+// nowhere. Beyond not crashing, checks what the catalogue relies on: both
+// tables keep their blank slot 0, every folder is reachable from the root
+// once mended, every entry sits in a folder that exists, and a file read
+// whole writes back to bytes that read whole again with the same records.
+#include "catalogue/listfilecodec.h"
+#include "catalogue/tables.h"
+#include "support/cp932.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+template <typename T> bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A text survives a write and a read unless its encoded form is cut to the
+// 16-bit byte count, which the writer does on purpose.
+bool sameText(const QString& read, const QString& again) {
+    return read == again || cp932::encode(read).size() > listfile::kMaxTextBytes;
+}
+
+bool sameEntry(const BMSData& a, const BMSData& b) {
+    return a.SourceIndex == b.SourceIndex && a.DirID == b.DirID && sameText(a.Title, b.Title) &&
+           sameText(a.Artist, b.Artist) && sameText(a.Genre, b.Genre) && sameBits(a.BPM, b.BPM) &&
+           a.Player == b.Player && a.PlayLevel == b.PlayLevel && a.Rank == b.Rank &&
+           sameText(a.Midi, b.Midi) && a.RandomFlag == b.RandomFlag && a.Line7Flag == b.Line7Flag &&
+           a.WavCount == b.WavCount && a.BmpCount == b.BmpCount && a.VolWav == b.VolWav &&
+           a.Total == b.Total && a.Length == b.Length && a.KeySlotCount == b.KeySlotCount &&
+           a.Reserved == b.Reserved && sameText(a.StageBmp, b.StageBmp) && sameText(a.FileName, b.FileName) &&
+           sameBits(a.FileDate, b.FileDate);
+}
+
+void checkRewrite(const CatalogueTables& tables) {
+    const listfile::Decoded again = listfile::fromBytes(listfile::toBytes(tables));
+    check(again.complete);
+    check(listfile::headerMatches(listfile::toBytes(again.tables)));
+    check(again.tables.listInfo == tables.listInfo);
+    check(again.tables.dirCount() == tables.dirCount() && again.tables.entryCount() == tables.entryCount());
+    for (qint32 i = 1; i <= tables.dirCount(); ++i) {
+        check(sameText(tables.dirs[size_t(i)].Name, again.tables.dirs[size_t(i)].Name));
+        check(tables.dirs[size_t(i)].Parent == again.tables.dirs[size_t(i)].Parent);
+    }
+    for (qint32 i = 1; i <= tables.entryCount(); ++i)
+        check(sameEntry(tables.entries[size_t(i)], again.tables.entries[size_t(i)]));
+}
+
+void checkReachable(const CatalogueTables& tables) {
+    const auto subfolders = subfolderLists(tables);
+    check(folderSubtree(subfolders, 0).size() == size_t(tables.dirCount()) + 1);
+    for (size_t i = 1; i < tables.entries.size(); ++i)
+        check(tables.entries[i].DirID >= 0 && tables.entries[i].DirID <= tables.dirCount());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    listfile::headerMatches(bytes);
+
+    listfile::Decoded decoded = listfile::fromBytes(bytes);
+    check(!decoded.tables.dirs.empty() && !decoded.tables.entries.empty());
+    check(decoded.tables.dirs[0] == DirData{} && decoded.tables.entries[0] == BMSData{});
+    check(decoded.tables.listInfo.size() == CatalogueTables::kListInfoSize);
+    check(decoded.tables.dirCount() <= listfile::kMaxFolders);
+    if (decoded.complete) checkRewrite(decoded.tables);
+
+    reattachStrays(decoded.tables);
+    checkReachable(decoded.tables);
+    return 0;
+}

@@ -1,0 +1,151 @@
+// Saving the catalogue to a list file and loading it back, around the byte
+// functions of the codec: the status texts, the timing, the converter for
+// files of another layout, the message boxes, and the safety nets that keep
+// the user's catalogue when a file is damaged or a save fails.
+#include "catalogue/bmslist.h"
+
+#include "catalogue/listfilecodec.h"
+#include "support/modgeneral.h"
+#include "support/platform.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace {
+
+const QString kConverterResult = QStringLiteral("cvtemp.$$$");
+const QString kErrorTitle = QStringLiteral("error");
+
+// Copies of damaged list files beside the original: "name.damaged", then
+// "name.damaged-2" and so on. One hundred are far more than anyone keeps.
+constexpr int kMaxDamagedCopies = 100;
+
+QString converterResultPath() {
+    return platform::programFolder() + QLatin1Char('/') + kConverterResult;
+}
+
+// The whole file in one read, or nothing when it cannot be read or is too
+// large to be a list file.
+bool readWholeFile(const QString& path, QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > listfile::kMaxFileBytes) return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool sameContent(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) return false;
+    return file.readAll() == bytes;
+}
+
+// Keeps what the user had before any later save can replace it. An earlier
+// copy is never overwritten, and the same damage is not copied twice.
+void keepDamagedCopy(const QString& path) {
+    QByteArray bytes;
+    if (!readWholeFile(path, bytes)) return;
+    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
+        const QString copy =
+            path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+        if (QFile::exists(copy)) {
+            if (sameContent(copy, bytes)) return;
+            continue;
+        }
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
+        if (out.write(bytes) != bytes.size() || !out.flush()) {
+            out.close();
+            out.remove();
+        }
+        return;
+    }
+}
+
+// Runs the converter on a file of another layout and waits for it to end,
+// however long that takes. Its result, if any, is left in the program folder.
+bool runConverter(const QString& listFile) {
+    QProcess converter;
+    converter.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/vskfcvt"));
+    converter.setArguments({QFileInfo(listFile).absoluteFilePath()});
+    converter.setWorkingDirectory(platform::programFolder());
+    converter.setStandardInputFile(QProcess::nullDevice());
+    converter.setStandardOutputFile(QProcess::nullDevice());
+    converter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    converter.start();
+    if (!converter.waitForStarted(-1)) return false;
+    converter.waitForFinished(-1);
+    return true;
+}
+
+QString elapsedText(qint64 start) {
+    return QString::number(platform::tickCount() - start) + QStringLiteral("ms)");
+}
+
+} // namespace
+
+bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
+    ShowStatus(QStringLiteral("保存しています..."));
+    const qint64 start = platform::tickCount();
+
+    // The new content goes to a temporary file beside the old one and takes
+    // its name only once written whole, so a failed save leaves the previous
+    // list as it was. The explicit flush matters: commit does not notice a
+    // write that fails while the buffer is flushed at close, and would put a
+    // cut-off file in place of the list.
+    const QByteArray bytes = listfile::toBytes(tables_);
+    QSaveFile file(Filename);
+    const bool ok =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
+
+    ShowStatus(QStringLiteral("保存完了(") + elapsedText(start));
+    if (!ok && !IgnoreError)
+        platform::messageBox(QStringLiteral("an error occured in list saving process!"), kErrorTitle,
+                             platform::MsgIcon::Error);
+    return ok;
+}
+
+bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
+    ShowStatus(QStringLiteral("リストを開いています..."));
+    if (!modGeneral::FileExists(Filename)) {
+        if (!IgnoreError)
+            platform::messageBox(QStringLiteral("listfile ") + Filename + QStringLiteral("is not exist."),
+                                 kErrorTitle, platform::MsgIcon::Exclamation);
+        return false;
+    }
+    ListClear();
+
+    // The file is read once, header and tables together; the time a
+    // conversion takes is not counted as the load's.
+    qint64 start = platform::tickCount();
+    QByteArray bytes;
+    bool ok = readWholeFile(Filename, bytes);
+    if (ok && !listfile::headerMatches(bytes)) {
+        // A result left by a converter that never finished must not pass for
+        // this file's.
+        QFile::remove(converterResultPath());
+        bytes.clear();
+        ok = runConverter(Filename);
+        start = platform::tickCount();
+        ok = ok && modGeneral::FileExists(converterResultPath()) &&
+             readWholeFile(converterResultPath(), bytes);
+    }
+
+    listfile::Decoded decoded = listfile::fromBytes(bytes);
+    ok = ok && decoded.complete;
+    if (bytes.size() < listfile::kCountsOffset)
+        decoded.tables.listInfo = tables_.listInfo; // the reserved area was not there to read
+    reattachStrays(decoded.tables);
+    tables_ = std::move(decoded.tables);
+    if (!ok) keepDamagedCopy(Filename);
+    ExpandTree();
+    ShowStatus(QStringLiteral("読み込み完了(") + elapsedText(start));
+
+    if (modGeneral::FileExists(converterResultPath())) QFile::remove(converterResultPath());
+    if (!ok && !IgnoreError)
+        platform::messageBox(QStringLiteral("an error occured in list loading process!"), kErrorTitle,
+                             platform::MsgIcon::Error);
+    return ok;
+}

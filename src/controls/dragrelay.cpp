@@ -1,0 +1,124 @@
+#include "controls/dragrelay.h"
+
+#include "controls/dragdata.h"
+#include "controls/inputcodes.h"
+
+#include <QAbstractItemView>
+#include <QDrag>
+#include <QDropEvent>
+#include <QScrollBar>
+
+using namespace inputcodes;
+
+namespace {
+
+// Until its handler says otherwise a drag offers both copy and move, and the
+// target picks by the keys held.
+constexpr int kDefaultAllowedEffects = kEffectCopy | kEffectMove;
+
+// Drag-over and drop handlers read the data of someone else's drag; DragData
+// wraps it for reading and writing alike, and they only read.
+QMimeData* incoming(const QDropEvent* event) {
+    return const_cast<QMimeData*>(event->mimeData());
+}
+
+// How near the edge the pointer scrolls the view, and how often by a step.
+constexpr int kScrollMargin = 16;
+constexpr int kScrollIntervalMs = 50;
+
+} // namespace
+
+DragRelay::DragRelay(QAbstractItemView* view, Handlers handlers)
+    : view_(view)
+    , handlers_(std::move(handlers)) {
+    scroller_.setInterval(kScrollIntervalMs);
+    QObject::connect(&scroller_, &QTimer::timeout, view_, [this] { scrollNearEdge(); });
+}
+
+void DragRelay::scrollNearEdge() {
+    const QPoint pos = view_->viewport()->mapFromGlobal(QCursor::pos());
+    QScrollBar* bar = view_->verticalScrollBar();
+    if (pos.y() < kScrollMargin)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (pos.y() > view_->viewport()->height() - kScrollMargin)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+}
+
+std::unique_ptr<QMimeData> DragRelay::prepare(int* allowedEffects) {
+    auto mime = std::make_unique<QMimeData>();
+    DragData data(mime.get());
+    int allowed = kDefaultAllowedEffects;
+    handlers_.start(&data, &allowed);
+    *allowedEffects = allowed;
+    if (!dropActions(allowed)) return nullptr;
+    return mime;
+}
+
+void DragRelay::run() {
+    int allowed = 0;
+    std::unique_ptr<QMimeData> mime = prepare(&allowed);
+    if (!mime) return;
+    // Qt owns the drag from here and deletes it once it has ended.
+    auto* drag = new QDrag(view_);
+    drag->setMimeData(mime.release());
+    const Qt::DropActions actions = dropActions(allowed);
+    const Qt::DropAction preferred = actions & Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction;
+    const Qt::DropAction result = drag->exec(actions, preferred);
+    handlers_.complete(effectsOf(result));
+}
+
+void DragRelay::over(QDragMoveEvent* event, int state) {
+    lastData_ = incoming(event);
+    if (!scroller_.isActive()) scroller_.start();
+    DragData data(lastData_);
+    int effect = effectsOf(event->possibleActions());
+    const QPoint pos = event->position().toPoint();
+    handlers_.over(&data, &effect, buttonState(event->buttons()), shiftState(event->modifiers()), pos.x(),
+                   pos.y(), state);
+    lastEffect_ = effect;
+    const Qt::DropAction action =
+        actionFor(effect & effectsOf(event->possibleActions()), event->proposedAction());
+    // The entering event is always taken: only the widget that takes it hears
+    // of the following moves, so a handler that refuses now can still accept
+    // once the user presses another key. The move that follows every enter
+    // gives the answer the source sees.
+    if (action == Qt::IgnoreAction && state != kDragEnter) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}
+
+void DragRelay::leave() {
+    scroller_.stop();
+    if (!lastData_) return;
+    DragData data(lastData_);
+    int effect = lastEffect_;
+    const QPoint pos = view_->viewport()->mapFromGlobal(QCursor::pos());
+    handlers_.over(&data, &effect, 0, 0, pos.x(), pos.y(), kDragLeave);
+    lastData_ = nullptr;
+}
+
+void DragRelay::drop(QDropEvent* event) {
+    // The effect the handler chose while the same drag moved over us, or what
+    // the source offers when it was dropped without moving first.
+    int effect = lastData_ == event->mimeData() ? lastEffect_ : effectsOf(event->possibleActions());
+    lastData_ = nullptr;
+    scroller_.stop();
+    DragData data(incoming(event));
+    const QPoint pos = event->position().toPoint();
+    handlers_.drop(&data, &effect, buttonState(event->buttons()), shiftState(event->modifiers()), pos.x(),
+                   pos.y());
+    const Qt::DropAction action =
+        actionFor(effect & effectsOf(event->possibleActions()), event->proposedAction());
+    // A drop the handler reports as no effect is refused towards the source, so
+    // that a file manager leaves its files where they are.
+    if (action == Qt::IgnoreAction) {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+        return;
+    }
+    event->setDropAction(action);
+    event->accept();
+}

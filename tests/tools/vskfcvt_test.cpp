@@ -1,0 +1,245 @@
+// The converter as the catalogue and users run it: the real program in a
+// working folder of its own.
+#include "catalogue/listfilecodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString s(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+const QString kResult = QStringLiteral("cvtemp.$$$");
+
+struct Outcome {
+    int exitCode = -1;
+    QString errors;
+};
+
+class Converter : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString file(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    void write(const char* name, const QByteArray& bytes) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+
+    QByteArray read(const QString& path) const {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QByteArray result() const { return read(dir.filePath(kResult)); }
+    bool hasResult() const { return QFile::exists(dir.filePath(kResult)); }
+
+    Outcome convert(const QStringList& args) {
+        QProcess p;
+        p.setProgram(QStringLiteral(VSKFCVT_PATH));
+        p.setArguments(args);
+        p.setWorkingDirectory(dir.path());
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QTemporaryDir dir;
+};
+
+// Every field, with texts that need escapes and numbers at their edges.
+QByteArray everyFieldText() {
+    return QByteArray("vesk-catalogue\t1\n"
+                      "info\t"
+                      "52656c65617365206e6f74657300000000000000000000000000000000000000"
+                      "0000000000000000000000000000000000000000000000000000000000000000"
+                      "0000000000000000000000000000000000000000000000000000000000000000"
+                      "00000000000000000000000000000000000000000000000000000000000000ff\n"
+                      "folder\t1\t0\t譜面\n"
+                      "folder\t2\t3\ttab\\there\n"
+                      "folder\t3\t0\t\n"
+                      "entry\t1\t0\t0\t雨の日\tアーティスト\tポップ\t145.5\t1\t7\t2\t\t-"
+                      "1\t0\t120\t3\t100\t250\t17600\t345\t0,0\t"
+                      "stage.bmp\t/home/u/雨.bms\t45000.5\n"
+                      "entry\t2\t-2147483648\t2\tline\\nbreak\\r\tback\\\\slash\tctl\\x01\\x7F\t-"
+                      "0\t255\t255\t255\tm.mid\t0\t-1\t255"
+                      "\t255\t255\t-32768\t2147483647\t32767\t0,0\t\tpack.zip>a/b.bms\t-0\n"
+                      "entry\t3\t2147483647\t-7\tCafé 한국 "
+                      "🎵\t\t\t1e-45\t0\t0\t0\t\t0\t0\t0\t0\t0\t32767\t-1\t-32768\t0,0\t\t\t"
+                      "1.7976931348623157e+308\n"
+                      "entry\t4\t0\t0\tnan\t\t\t0x7fc00001\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
+                      "0\t\t\t0xfff0000000000000\n"
+                      "entry\t5\t0\t0\tinf\t\t\t0x7f800000\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
+                      "0\t\t\t45000.12345678901\n");
+}
+
+TEST_F(Converter, TextAndListRoundTripExactly) {
+    write("catalogue.txt", everyFieldText());
+    ASSERT_EQ(convert({file("catalogue.txt")}).exitCode, 0);
+    const QByteArray list = result();
+    ASSERT_TRUE(listfile::headerMatches(list));
+    const listfile::Decoded decoded = listfile::fromBytes(list);
+    ASSERT_TRUE(decoded.complete);
+    ASSERT_EQ(decoded.tables.entryCount(), 5);
+    EXPECT_EQ(decoded.tables.dirs[2].Name, s("tab\there"));
+    EXPECT_EQ(decoded.tables.entries[2].Title, s("line\nbreak\r"));
+    EXPECT_EQ(decoded.tables.entries[2].Genre, QString(s("ctl")) + QChar(1) + QChar(0x7F));
+    EXPECT_EQ(decoded.tables.entries[3].Artist, QString());
+    EXPECT_EQ(decoded.tables.entries[3].BPM, std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(decoded.tables.entries[3].FileDate, std::numeric_limits<double>::max());
+    quint32 nanBits = 0;
+    std::memcpy(&nanBits, &decoded.tables.entries[4].BPM, 4);
+    EXPECT_EQ(nanBits, 0x7fc00001u) << "a NaN keeps its payload";
+    EXPECT_TRUE(std::signbit(decoded.tables.entries[2].FileDate));
+
+    // The list back to text gives the same text, and that text the same list.
+    ASSERT_EQ(convert({QStringLiteral("--export"), dir.filePath(kResult), file("back.txt")}).exitCode, 0);
+    EXPECT_EQ(read(file("back.txt")), everyFieldText());
+    ASSERT_TRUE(QFile::rename(dir.filePath(kResult), file("first.vsk")));
+    ASSERT_EQ(convert({file("back.txt")}).exitCode, 0);
+    EXPECT_EQ(result(), read(file("first.vsk")));
+}
+
+TEST_F(Converter, TextMayHaveAByteOrderMarkWindowsLineEndsAndComments) {
+    QByteArray text = everyFieldText();
+    text.replace("\n", "\r\n");
+    text.insert(text.indexOf("folder"), "# a comment\r\n\r\n");
+    write("edited.txt", "\xEF\xBB\xBF" + text);
+    write("plain.txt", everyFieldText());
+    ASSERT_EQ(convert({file("edited.txt")}).exitCode, 0);
+    const QByteArray fromEdited = result();
+    ASSERT_EQ(convert({file("plain.txt")}).exitCode, 0);
+    EXPECT_EQ(result(), fromEdited);
+}
+
+struct HeaderCase {
+    const char* name;
+    QByteArray header;
+};
+
+class HeaderVariants : public Converter, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(HeaderVariants, HaveTheirBodyCopiedUnchanged) {
+    CatalogueTables t;
+    t.dirs = {DirData{}, DirData{s("曲集"), 0}};
+    t.entries = {BMSData{}, BMSData{}};
+    t.entries[1].Title = s("タイトル");
+    t.entries[1].DirID = 1;
+    QByteArray bytes = listfile::toBytes(t);
+    // Reserved words that are not zero: a copy keeps them, a rewrite would not.
+    bytes[bytes.size() - 8 - 2 - 2 - 4] = '\x05';
+    const QByteArray body = bytes.mid(20);
+    write("old.vsk", GetParam().header + body);
+    ASSERT_EQ(convert({file("old.vsk")}).exitCode, 0);
+    EXPECT_EQ(result(), QByteArray("vesklist0002        ") + body);
+    EXPECT_EQ(read(file("old.vsk")), GetParam().header + body) << "the input is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderVariants,
+                         ::testing::Values(HeaderCase{"Capitals", QByteArray("VESKLIST0002        ")},
+                                           HeaderCase{"MixedCase", QByteArray("VeskList0002        ")},
+                                           HeaderCase{"CapitalsWithNuls",
+                                                      QByteArray("  VESKLIST0002\0\0\0\0\0\0", 20)},
+                                           HeaderCase{"Current", QByteArray("vesklist0002        ")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FailCase {
+    const char* name;
+    QByteArray input;    // written to input.txt unless empty
+    QStringList args;    // "IN" stands for the input file, "OUT" for out.txt
+    const char* message; // part of what stderr must say
+};
+
+class Refusals : public Converter, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(Refusals, ExplainAndLeaveNoResult) {
+    const FailCase& c = GetParam();
+    if (!c.input.isEmpty()) write("input.txt", c.input);
+    QStringList args;
+    for (const QString& a : c.args)
+        args << (a == QLatin1String("IN")    ? file("input.txt")
+                 : a == QLatin1String("OUT") ? file("out.txt")
+                                             : a);
+    const Outcome r = convert(args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.contains(s(c.message))) << r.errors.toStdString();
+    EXPECT_FALSE(hasResult());
+    EXPECT_FALSE(QFile::exists(file("out.txt")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), c.input.isEmpty() ? 0 : 1)
+        << "no temporary file is left behind either";
+}
+
+QByteArray damagedList() {
+    QByteArray bytes = listfile::toBytes(CatalogueTables{});
+    bytes.replace(0, 12, "VESKLIST0002");
+    bytes.chop(1);
+    return bytes;
+}
+
+QByteArray withLine(const char* line) {
+    return QByteArray("vesk-catalogue\t1\n") + line + '\n';
+}
+
+const char* kEntryStart = "entry\t1\t0\t0\tt\ta\tg\t";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    ::testing::Values(
+        FailCase{"NoArguments", {}, {}, "usage"},
+        FailCase{"TooManyArguments", {}, {QStringLiteral("a"), QStringLiteral("b")}, "usage"},
+        FailCase{"UnknownOption", {}, {QStringLiteral("--frobnicate")}, "usage"},
+        FailCase{"MissingFile", {}, {QStringLiteral("/nonexistent/list.vsk")}, "cannot read"},
+        FailCase{
+            "Garbage", "just some words", {QStringLiteral("IN")}, "neither a list file nor a text catalogue"},
+        FailCase{"DamagedList", damagedList(), {QStringLiteral("IN")}, "damaged"},
+        FailCase{"NotUtf8", withLine("folder\t1\t0\t\xFF"), {QStringLiteral("IN")}, "not UTF-8"},
+        FailCase{"UnknownLine", withLine("chart\t1"), {QStringLiteral("IN")}, "line 2"},
+        FailCase{"FolderOutOfOrder",
+                 withLine("folder\t2\t0\tx"),
+                 {QStringLiteral("IN")},
+                 "folder 2 comes where folder 1"},
+        FailCase{"ParentTooLarge", withLine("folder\t1\t40000\tx"), {QStringLiteral("IN")}, "Parent"},
+        FailCase{"BadEscape", withLine("folder\t1\t0\ta\\qb"), {QStringLiteral("IN")}, "unknown escape"},
+        FailCase{"LoneBackslash", withLine("folder\t1\t0\tab\\"), {QStringLiteral("IN")}, "lone backslash"},
+        FailCase{"ShortEntry", withLine("entry\t1\t0\t0\tt"), {QStringLiteral("IN")}, "24 fields"},
+        FailCase{"PlayerTooLarge",
+                 withLine((QByteArray(kEntryStart) + "150\t256\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0")
+                              .constData()),
+                 {QStringLiteral("IN")},
+                 "Player"},
+        FailCase{"BpmNotANumber",
+                 withLine((QByteArray(kEntryStart) + "fast\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0")
+                              .constData()),
+                 {QStringLiteral("IN")},
+                 "BPM"},
+        FailCase{"ReservedNotZero",
+                 withLine((QByteArray(kEntryStart) + "1\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t1,0\t\t\t0")
+                              .constData()),
+                 {QStringLiteral("IN")},
+                 "Reserved"},
+        FailCase{"ExportOfDamagedList",
+                 damagedList(),
+                 {QStringLiteral("--export"), QStringLiteral("IN"), QStringLiteral("OUT")},
+                 "damaged"},
+        FailCase{"ExportOfText",
+                 withLine("folder\t1\t0\tx"),
+                 {QStringLiteral("--export"), QStringLiteral("IN"), QStringLiteral("OUT")},
+                 "not a list file"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Converter, ExportIntoAFolderThatCannotBeWrittenFails) {
+    write("list.vsk", listfile::toBytes(CatalogueTables{}));
+    const Outcome r = convert({QStringLiteral("--export"), file("list.vsk"), file("missing-folder/out.txt")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.errors.contains(s("cannot write"))) << r.errors.toStdString();
+}
+
+} // namespace
