@@ -12,11 +12,11 @@
 #include <limits>
 #include <optional>
 
-// The scan works on the bytes: "#", CR, LF, digits and the letters of the
-// commands are never the second byte of a double-byte character, so lines and
-// commands are found without decoding, and only the texts that the entry keeps
-// are decoded. Where the format counts characters (value positions, lengths of
-// channel data) a double-byte character counts as one.
+// The scan works on the bytes: "#", CR, LF and digits are never the second
+// byte of a double-byte character, so lines, command words (which follow the
+// "#") and numbers are found without decoding, and only the texts that the
+// entry keeps are decoded. Where the format counts characters (value
+// positions, lengths of channel data) a double-byte character counts as one.
 
 namespace {
 
