@@ -1,0 +1,160 @@
+#include "catalogue/chartlength.h"
+
+#include "support/rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Work (steps of the two partition cursors) after which the quicksort gives up
+// and a merge sort finishes the table. It covers the worst case of any table of
+// up to 1001 events (about 1001²/2 steps), so every chart of the classic size
+// is ordered by the quicksort alone; beyond that only a crafted order of
+// thousands of tempo changes can exhaust it, and it then no longer takes
+// quadratic time.
+constexpr qint64 kSortWorkFloor = 2'000'000;
+constexpr qint64 kSortWorkPerElementAndLevel = 32;
+
+qint64 sortWorkBudget(qsizetype n) {
+    qint64 levels = 1;
+    for (qsizetype k = n; k > 1; k /= 2)
+        ++levels;
+    return kSortWorkFloor + kSortWorkPerElementAndLevel * qint64(n) * levels;
+}
+
+qint32 medianOfThree(qint32 a, qint32 b, qint32 c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// Rounds halves to even; a value that has no 32-bit form (too large, not a
+// number) fails, and the caller leaves its target as it was.
+bool roundToInt32(double value, qint32& out) {
+    const double rounded = roundHalfEven(value);
+    if (!(rounded >= double(std::numeric_limits<qint32>::min()) &&
+          rounded <= double(std::numeric_limits<qint32>::max())))
+        return false;
+    out = qint32(rounded);
+    return true;
+}
+
+} // namespace
+
+void sortEventsByTick(std::vector<ChartEvent>& events) {
+    if (events.size() < 2) return;
+    struct Range {
+        qsizetype lo;
+        qsizetype hi;
+    };
+    std::vector<Range> pending{{0, qsizetype(events.size()) - 1}};
+    const qint64 budget = sortWorkBudget(qsizetype(events.size()));
+    qint64 work = 0;
+    while (!pending.empty()) {
+        const Range top = pending.back();
+        if (top.lo >= top.hi) {
+            pending.pop_back();
+            continue;
+        }
+        const qint32 pivot =
+            medianOfThree(events[top.lo].tick, events[(top.lo + top.hi) / 2].tick, events[top.hi].tick);
+        // The pivot value occurs in the range, so both cursors stop inside it
+        // on the first pass, and after an exchange the exchanged pair bounds them.
+        qsizetype i = top.lo - 1;
+        qsizetype j = top.hi + 1;
+        for (;;) {
+            do
+                ++i;
+            while (events[i].tick < pivot);
+            do
+                --j;
+            while (events[j].tick > pivot);
+            if (i >= j) break;
+            std::swap(events[i], events[j]);
+        }
+        work += (i - top.lo) + (top.hi - j) + 2;
+        pending.back() = {j + 1, top.hi};
+        pending.push_back({top.lo, i - 1});
+        if (work > budget) {
+            std::stable_sort(events.begin(), events.end(),
+                             [](const ChartEvent& a, const ChartEvent& b) { return a.tick < b.tick; });
+            return;
+        }
+    }
+}
+
+void ChartTiming::noteMeasure(int measure) {
+    highest_ = std::max(highest_, std::clamp(measure, 0, kMaxMeasure));
+}
+
+void ChartTiming::setMeasureScale(int measure, float factor) {
+    if (measure >= 0 && measure <= kMaxMeasure) scale_[measure] = factor;
+}
+
+void ChartTiming::addTempoChange(int measure, int position, quint8 tempo) {
+    if (measure < 0 || measure > kMaxMeasure) return;
+    events_.push_back(
+        {measure * kTicksPerMeasure + position, qint16(measure), ChartEvent::kTempoChange, tempo});
+}
+
+std::optional<qint32> ChartTiming::playLength(float bpm) {
+    addMeasureMarkers();
+    sortEventsByTick(events_);
+    scaleTicks();
+    return tempoLength(bpm);
+}
+
+void ChartTiming::addMeasureMarkers() {
+    // Through the measure after the one after the last data, so that the length
+    // covers the last measure with data and the one after it.
+    static_assert(kMaxMeasure + 2 < kMeasureSlots);
+    const int last = highest_ + 2;
+    events_.reserve(events_.size() + last + 1);
+    for (int m = 0; m <= last; ++m) {
+        if (scale_[m] == 0.0f) scale_[m] = 1.0f;
+        events_.push_back({m * kTicksPerMeasure, qint16(m), ChartEvent::kMeasureMarker, 0});
+    }
+}
+
+void ChartTiming::scaleTicks() {
+    // The factor is a single-precision value, and so are its products with the
+    // 192 ticks of a measure and with a position; the sum with the running
+    // measure start is taken in double precision.
+    qint32 measureStart = 0;
+    int current = -1;
+    for (ChartEvent& event : events_) {
+        const int position = event.position();
+        if (event.measure != current) {
+            if (current >= 0)
+                roundToInt32(measureStart + double(float(kTicksPerMeasure) * scale_[current]), measureStart);
+            current = event.measure;
+        }
+        roundToInt32(measureStart + double(float(position) * scale_[current]), event.tick);
+    }
+}
+
+std::optional<qint32> ChartTiming::tempoLength(float bpm) const {
+    // The tempo as a 16-bit whole number; one that has none stays 0.
+    int tempo = 0;
+    const double rounded = roundHalfEven(double(bpm));
+    if (rounded >= double(std::numeric_limits<qint16>::min()) &&
+        rounded <= double(std::numeric_limits<qint16>::max()))
+        tempo = int(rounded);
+
+    // At tempo b a tick lasts 1250 / b ms. The offset o is moved at every tempo
+    // change so that (tick - o) × 1250 / b stays the elapsed time at any tick.
+    // With no tempo the division fails and the step is skipped.
+    double offset = 0.0;
+    for (const ChartEvent& event : events_) {
+        if (event.channel != ChartEvent::kTempoChange) continue;
+        if (tempo != 0)
+            offset = offset - double(event.value - tempo) / 1250.0 *
+                                  ((double(event.tick) - offset) / (tempo / 1250.0));
+        tempo = event.value;
+    }
+    if (tempo == 0) return std::nullopt;
+    const double lastTick = events_.back().tick;
+    qint32 length = 0;
+    if (!roundToInt32(lastTick * 1250.0 / tempo - offset * 1250.0 / tempo, length)) return std::nullopt;
+    return length;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The play length of a chart, from its tempo, its tempo changes and its measure
+// lengths: every tempo change and the start of every measure becomes a timing
+// event, the events are sorted by tick, their ticks are scaled by the measure
+// lengths, and the tempo arithmetic gives the milliseconds up to the end of the
+// measure after the last measure that holds any data.
+
+#include <QtGlobal>
+#include <array>
+#include <optional>
+#include <vector>
+
+// A measure of normal length has 192 ticks (48 to a beat).
+inline constexpr int kTicksPerMeasure = 192;
+
+struct ChartEvent {
+    static constexpr qint8 kTempoChange = 3;    // the channel of tempo changes
+    static constexpr qint8 kMeasureMarker = -1; // the start of a measure
+
+    qint32 tick = 0; // measure × 192 + position until the ticks are scaled
+    qint16 measure = 0;
+    qint8 channel = 0;
+    quint8 value = 0; // the new tempo of a tempo change (a two-digit hexadecimal number)
+
+    // Position inside the measure in 192ths; meaningful while the tick is unscaled.
+    int position() const { return tick - measure * kTicksPerMeasure; }
+};
+
+// Sorts by tick with the catalogue's quicksort. Events with equal ticks end up
+// in the order that this particular sort gives them, and tempo changes that
+// share a tick depend on that order, so it is kept exactly (see the .cpp).
+void sortEventsByTick(std::vector<ChartEvent>& events);
+
+// What the header scan gathers for the length, and the length computed from it.
+class ChartTiming {
+public:
+    // Measure numbers are three decimal digits.
+    static constexpr int kMaxMeasure = 999;
+    // One factor per measure number, with room for the two measures after the
+    // last one that the length runs through.
+    static constexpr int kMeasureSlots = 1025;
+
+    // Remembers the highest measure of any channel line (0..kMaxMeasure).
+    void noteMeasure(int measure);
+    // The channel 02 factor of a measure (1 = normal length).
+    void setMeasureScale(int measure, float factor);
+    // A tempo change at a position (in 192ths) of a measure.
+    void addTempoChange(int measure, int position, quint8 tempo);
+
+    // Length in milliseconds for a chart whose #BPM is bpm, or nothing when the
+    // tempo arithmetic divides by zero (no usable tempo) or the result does not
+    // fit. Uses up the gathered events: call once.
+    std::optional<qint32> playLength(float bpm);
+
+private:
+    void addMeasureMarkers();
+    void scaleTicks();
+    std::optional<qint32> tempoLength(float bpm) const;
+
+    std::array<float, kMeasureSlots> scale_{};
+    // Sized by the chart, not fixed: a chart with thousands of tempo changes or
+    // data up to measure 999 needs more than the 1001 events of the classic
+    // table, and it still gets its true length. Every event comes from at least
+    // two bytes of the chart, so the table stays a small multiple of its size.
+    std::vector<ChartEvent> events_;
+    int highest_ = 0;
+};

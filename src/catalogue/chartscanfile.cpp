@@ -1,0 +1,71 @@
+#include "catalogue/chartscanfile.h"
+
+#include "catalogue/bmslist.h"
+#include "catalogue/chartscan.h"
+#include "support/globals.h"
+#include "support/modgeneral.h"
+#include "support/modsub.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Charts in circulation are at most a few megabytes. A bigger file that calls
+// itself a chart is not read, so that one stray file cannot take the memory of
+// the machine; its entry gets the values of an empty chart.
+constexpr qint64 kMaxChartBytes = 64 * 1024 * 1024;
+
+// The whole file, or nothing when it cannot be read.
+QByteArray readChart(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const qint64 size = f.size();
+    if (size <= 0 || size > kMaxChartBytes) return {};
+    QByteArray bytes(size, Qt::Uninitialized);
+    const qint64 got = f.read(bytes.data(), size);
+    bytes.truncate(got > 0 ? got : 0);
+    return bytes;
+}
+
+// Days since 30 December 1899 with the time of day as the fraction, to the
+// second. Before that day the count is negative and the fraction still counts
+// forward into the day, so it is subtracted.
+double daysSince1899(const QDateTime& local) {
+    const qint64 days = QDate(1899, 12, 30).daysTo(local.date());
+    const double dayFraction = local.time().msecsSinceStartOfDay() / 1000 / 86400.0;
+    return days >= 0 ? double(days) + dayFraction : double(days) - dayFraction;
+}
+
+} // namespace
+
+void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry) {
+    // ">" marks the archive form; on this platform a file name may hold ">"
+    // too, so a path that names a file as a whole is a plain path.
+    const qsizetype mark = Path.indexOf(QLatin1Char('>'));
+    const bool extractedCopy = mark >= 0 && !modGeneral::FileExists(Path);
+    const QString file = extractedCopy ? sTempPath + modSub::GetNamePart(Path.sliced(mark + 1)) : Path;
+    if (!modGeneral::FileExists(file)) return;
+
+    const QByteArray bytes = readChart(file);
+    entry.FileName = Path;
+    entry.DirID = toDir;
+    scanChartText(bytes, entry);
+
+    if (extractedCopy) {
+        // The archive form names no file of its own, so it has no date.
+        QFile::remove(file);
+    } else if (const QDateTime modified = QFileInfo(file).lastModified(); modified.isValid()) {
+        entry.FileDate = daysSince1899(modified);
+    }
+}
+
+void clsBMSList::ScanChart(const QString& Path, qint32 Index, qint32 toDir) {
+    ShowStatus(QStringLiteral("BMS読み込み中... ") + Path);
+    // Import always hands over a fresh slot; any other index has no entry to
+    // fill, and the scan still runs so that an extracted copy is removed.
+    BMSData unfiled;
+    BMSData& entry = Index >= 1 && Index <= tables_.entryCount() ? tables_.entries[size_t(Index)] : unfiled;
+    scanChartFile(Path, toDir, entry);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The file side of the chart header scan: finds the file that a catalogue path
+// names (a plain path, or the extracted copy of an archive member), reads it in
+// one piece and fills an entry from it. clsBMSList::ScanChart is this plus the
+// status line and the entry slot.
+
+#include "support/records.h"
+
+#include <QString>
+
+// Fills entry from the chart that Path names and files it under folder toDir.
+// Path is a plain path or the archive form (archive path ">" member path); for
+// the archive form the member must have been extracted under its own name into
+// sTempPath, and that copy is deleted afterwards. When there is no file the
+// entry is left as it was.
+void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry);

@@ -1,0 +1,593 @@
+#include "catalogue/bmslist.h"
+#include "catalogue/chartlength.h"
+#include "catalogue/chartscan.h"
+#include "catalogue/chartscanfile.h"
+#include "chartwriter.h"
+#include "support/cp932.h"
+#include "support/globals.h"
+#include "support/platform.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+using namespace std::string_view_literals;
+
+// Failures show the whole record, field by field.
+void PrintTo(const BMSData& d, std::ostream* os) {
+    *os << "{Title=\"" << d.Title.toStdString() << "\" Artist=\"" << d.Artist.toStdString() << "\" Genre=\""
+        << d.Genre.toStdString() << "\" BPM=" << d.BPM << " Player=" << int(d.Player)
+        << " PlayLevel=" << int(d.PlayLevel) << " Rank=" << int(d.Rank) << " Midi=\"" << d.Midi.toStdString()
+        << "\" RandomFlag=" << d.RandomFlag << " Line7Flag=" << d.Line7Flag << " WavCount=" << int(d.WavCount)
+        << " BmpCount=" << int(d.BmpCount) << " VolWav=" << int(d.VolWav) << " Total=" << d.Total
+        << " Length=" << d.Length << " KeySlotCount=" << d.KeySlotCount << " StageBmp=\""
+        << d.StageBmp.toStdString() << "\" FileName=\"" << d.FileName.toStdString() << "\" DirID=" << d.DirID
+        << " FileDate=" << d.FileDate << "}";
+}
+
+namespace {
+
+QByteArray bytes(std::string_view text) {
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+// The lines, each followed by the line end.
+QByteArray chart(std::initializer_list<std::string_view> lines, std::string_view lineEnd = "\r\n") {
+    QByteArray text;
+    for (std::string_view line : lines)
+        text += bytes(line) + bytes(lineEnd);
+    return text;
+}
+
+QByteArray repeatedLines(const QByteArray& line, int count) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += line + "\r\n";
+    return text;
+}
+
+BMSData scanned(QByteArrayView text) {
+    BMSData entry;
+    scanChartText(text, entry);
+    return entry;
+}
+
+// ---- the scan over bytes ----------------------------------------------------
+
+struct ScanCase {
+    const char* name;
+    QByteArray text;
+    BMSData expected;
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChartText : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ChartText, FillsTheEntry) {
+    EXPECT_EQ(scanned(GetParam().text), GetParam().expected);
+}
+
+// Data up to measure 9 at 150 BPM: 12 measures of 192 ticks end at tick 2112,
+// 2112 × 1250 / 150 = 17600 ms.
+INSTANTIATE_TEST_SUITE_P(
+    Length, ChartText,
+    ::testing::Values(
+        ScanCase{"NormalMeasuresToMeasure9", chart({"#BPM 150", "#00901:01"}), {.BPM = 150, .Length = 17600}},
+        // Tempo 200 from the middle of measure 9 (tick 1824): o = -608,
+        // (2112 + 608) × 1250 / 200 = 17000.
+        ScanCase{"TempoChangeInMeasure9",
+                 chart({"#BPM 150", "#00901:01", "#00903:00C8"}),
+                 {.BPM = 150, .Length = 17000}},
+        // Measure 2 is 144 ticks long: the last marker moves to 2064, 2064 × 1250 / 150.
+        ScanCase{"ShortMeasureShiftsLaterMeasures",
+                 chart({"#BPM 150", "#00202:0.75", "#00901:01"}),
+                 {.BPM = 150, .Length = 17200}},
+        // The tempo change moves to 1680 + 96 = 1776: o = -592, 2656 × 1250 / 200.
+        ScanCase{"ShortMeasureMovesTempoChange",
+                 chart({"#BPM 150", "#00202:0.75", "#00901:01", "#00903:00C8"}),
+                 {.BPM = 150, .Length = 16600}},
+        // Slots at 0 and 128 of three: 1600 ms at 100, then 256 ticks at 200 take 1600 ms.
+        ScanCase{"TempoSlotsSpreadOverTheMeasure",
+                 chart({"#BPM 100", "#00003:6400C8"}),
+                 {.BPM = 100, .Length = 3200}},
+        // 384 slots are half a tick apart: slot 5 lies at 2.5, which rounds to 2;
+        // then (384 + 2) × 1250 / 200 = 2412.5 rounds to 2412.
+        ScanCase{"HalfTickPositionAndLengthRoundToEven",
+                 chart({"#BPM 100", "#00003:" + std::string(10, '0') + "C8" + std::string(756, '0')}),
+                 {.BPM = 100, .Length = 2412}},
+        // Two changes at tick 0: the sort puts the second line's change (96)
+        // first, so 200 is the tempo that holds: 576 × 1250 / 200.
+        ScanCase{"TempoChangesSharingATickFollowTheSort",
+                 chart({"#BPM 100", "#00003:C8", "#00003:96", "#00101:01"}),
+                 {.BPM = 100, .Length = 3600}},
+        // 145.5 rounds to 146 (2112 × 1250 / 146 = 18082.2), 150.5 to 150.
+        ScanCase{
+            "BpmHalfRoundsUpToEven", chart({"#BPM 145.5", "#00901:01"}), {.BPM = 145.5f, .Length = 18082}},
+        ScanCase{
+            "BpmHalfRoundsDownToEven", chart({"#BPM 150.5", "#00901:01"}), {.BPM = 150.5f, .Length = 17600}},
+        ScanCase{"NoBpmGivesNoLength", chart({"#TITLE abc", "#00901:01"}), {.Title = QStringLiteral("abc")}},
+        // Without a tempo the first change divides by zero and is skipped; its
+        // tempo holds from there: 2112 × 1250 / 100.
+        ScanCase{"NoBpmButTempoChange", chart({"#00503:64", "#00901:01"}), {.Length = 26400}},
+        // No channel line at all: measures 0 to 2, 384 × 1250 / 150.
+        ScanCase{"NoDataThreeMeasures", chart({"#BPM 150"}), {.BPM = 150, .Length = 3200}},
+        // "1A" is channel 1, not a key channel; the measure still counts: 576 × 1250 / 150.
+        ScanCase{"ChannelNumberEndsAtALetter",
+                 chart({"#BPM 150", "#0011A:01010101"}),
+                 {.BPM = 150, .Length = 4800}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ChartText,
+    ::testing::Values(
+        ScanCase{
+            "FirstAndLastLineWithoutBreak",
+            bytes("#TITLE abc\r\n#BPM 150\r\n#00901:01\r\n#GENRE pop"),
+            {.Title = QStringLiteral("abc"), .Genre = QStringLiteral("pop"), .BPM = 150, .Length = 17600}},
+        ScanCase{
+            "CrLineEnds",
+            bytes("#TITLE abc\r#BPM 150\r#00901:01\r#GENRE pop"),
+            {.Title = QStringLiteral("abc"), .Genre = QStringLiteral("pop"), .BPM = 150, .Length = 17600}},
+        ScanCase{
+            "LfLineEnds",
+            bytes("#TITLE abc\n#BPM 150\n#00901:01\n#GENRE pop\n"),
+            {.Title = QStringLiteral("abc"), .Genre = QStringLiteral("pop"), .BPM = 150, .Length = 17600}},
+        ScanCase{
+            "MixedLineEnds",
+            bytes("#TITLE abc\r\n#BPM 150\n#00901:01\r#GENRE pop\n\r\n"),
+            {.Title = QStringLiteral("abc"), .Genre = QStringLiteral("pop"), .BPM = 150, .Length = 17600}},
+        ScanCase{"LfFileStartingWithPlayer",
+                 bytes("#PLAYER 1\n#BPM 150\n"),
+                 {.BPM = 150, .Player = 1, .Length = 3200}},
+        ScanCase{"OnlyLinesThatBeginWithHash",
+                 chart({"x #TITLE abc", " #GENRE pop", "TITLE def", "#ARTIST me"}),
+                 {.Artist = QStringLiteral("me")}},
+        ScanCase{"HashAloneSwallowsTheNextLine",
+                 chart({"#", "#TITLE abc", "#GENRE pop"}),
+                 {.Genre = QStringLiteral("pop")}},
+        ScanCase{"HashAloneSwallowsTheNextLf",
+                 bytes("#\n#TITLE abc\n#GENRE pop\n"),
+                 {.Genre = QStringLiteral("pop")}},
+        ScanCase{"HashAloneSwallowsTheNextCr",
+                 bytes("#\r#TITLE abc\r#GENRE pop\r"),
+                 {.Genre = QStringLiteral("pop")}},
+        ScanCase{"HashAloneAtTheEnd", bytes("#TITLE abc\r\n#"), {.Title = QStringLiteral("abc")}},
+        ScanCase{
+            "NulEndsTheText", bytes("#TITLE ab\0c\r\n#GENRE pop\r\n"sv), {.Title = QStringLiteral("ab")}},
+        ScanCase{"EmptyText", QByteArray(), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, ChartText,
+    ::testing::Values(
+        ScanCase{"RandomAndRank", chart({"#RANDOM 2", "#RANK 3"}), {.Rank = 3, .RandomFlag = -1}},
+        ScanCase{"EveryTextField",
+                 chart({"#TITLE t", "#ARTIST a", "#GENRE g", "#STAGEFILE s.bmp", "#MIDIFILE m.mid"}),
+                 {.Title = QStringLiteral("t"),
+                  .Artist = QStringLiteral("a"),
+                  .Genre = QStringLiteral("g"),
+                  .Midi = QStringLiteral("m.mid"),
+                  .StageBmp = QStringLiteral("s.bmp")}},
+        ScanCase{"EveryNumberField",
+                 chart({"#PLAYER 3", "#PLAYLEVEL 12", "#RANK 2", "#VOLWAV 80", "#TOTAL 250", "#BPM 133.25"}),
+                 {.BPM = 133.25f,
+                  .Player = 3,
+                  .PlayLevel = 12,
+                  .Rank = 2,
+                  .VolWav = 80,
+                  .Total = 250,
+                  .Length = 3609}},
+        ScanCase{"CaseAndSeparatorDoNotMatter",
+                 chart({"#title:xyz", "#Artist\tsomeone", "#genre   spaced out  "}),
+                 {.Title = QStringLiteral("xyz"),
+                  .Artist = QStringLiteral("someone"),
+                  .Genre = QStringLiteral("spaced out")}},
+        ScanCase{"FullWidthSeparatorIsOneCharacter",
+                 chart({"#TITLE\x81\x40xyz"}),
+                 {.Title = QStringLiteral("xyz")}},
+        ScanCase{"LaterLinesOverwrite",
+                 chart({"#TITLE a", "#TITLE b", "#GENRE g", "#GENRE"}),
+                 {.Title = QStringLiteral("b")}},
+        ScanCase{"NumbersThatDoNotFitLeaveTheField",
+                 chart({"#PLAYER 256", "#PLAYLEVEL -1", "#TOTAL 32768", "#VOLWAV 1e3", "#BPM 1e39", "#RANK x",
+                        "#RANK 1 2", "#RANK 1,0"}),
+                 {}},
+        ScanCase{"FailedConversionKeepsEarlierValue",
+                 chart({"#PLAYLEVEL 7", "#PLAYLEVEL 300", "#BPM 150", "#BPM01 200", "#BPM fast", "#TOTAL 5",
+                        "#TOTAL"}),
+                 {.BPM = 150, .PlayLevel = 7, .Total = 5, .Length = 3200}},
+        ScanCase{"HalvesRoundToEven",
+                 chart({"#PLAYER 1.5", "#PLAYLEVEL 2.5", "#RANK 0.5", "#TOTAL -300.5", "#VOLWAV 254.5"}),
+                 {.Player = 2, .PlayLevel = 2, .Rank = 0, .VolWav = 254, .Total = -300}},
+        ScanCase{"NumberForms",
+                 chart({"#PLAYER +2", "#PLAYLEVEL 1.2e1", "#TOTAL .5e3", "#VOLWAV 7."}),
+                 {.Player = 2, .PlayLevel = 12, .VolWav = 7, .Total = 500}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Counts, ChartText,
+                         ::testing::Values(
+                             // Per line one less than its two-character slots: 01000100 adds 3, 01 adds 0.
+                             ScanCase{"KeySlotsAndSevenKeys",
+                                      chart({"#00111:01000100", "#00118:01"}),
+                                      {.Line7Flag = -1, .KeySlotCount = 3}},
+                             ScanCase{"OnlyTheFirstPlayersKeyChannels",
+                                      chart({"#00111:01010101", "#00112:01010101", "#00113:01010101",
+                                             "#00114:01010101", "#00115:01010101", "#00116:01010101",
+                                             "#00117:01010101", "#00118:01010101", "#00119:01010101",
+                                             "#00121:01010101", "#00101:01010101"}),
+                                      {.Line7Flag = -1, .KeySlotCount = 24}},
+                             ScanCase{"KeySlotsCountDoubleByteCharactersOnce",
+                                      chart({"#00111:01\x82\xa0\x82\xa0"}),
+                                      {.KeySlotCount = 1}},
+                             ScanCase{"KeySlotsAbove32767LeaveZero",
+                                      repeatedLines("#00111:" + QByteArray(2 * 2049, '1'), 16),
+                                      {.KeySlotCount = 0}},
+                             ScanCase{"KeySlotsUpTo32767",
+                                      repeatedLines("#00111:" + QByteArray(2 * 2049, '1'), 15) +
+                                          repeatedLines("#00111:" + QByteArray(2 * 2048, '1'), 1),
+                                      {.KeySlotCount = 32767}},
+                             ScanCase{"WavAndBmpLines255",
+                                      repeatedLines("#WAV01 a.wav", 255) + repeatedLines("#bmp01 b.bmp", 255),
+                                      {.WavCount = 255, .BmpCount = 255}},
+                             ScanCase{"WavLines300LeaveZero",
+                                      repeatedLines("#WAV01 a.wav", 300) + repeatedLines("#BMP01 b.bmp", 256),
+                                      {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChartTextValues, AreDecodedFromCodePage932) {
+    // ソ and 表 end in the byte of "\"; ｱﾙﾌｧ is half-width katakana.
+    const QString title = QStringLiteral("ソフト表現 ～第2章～");
+    const QString artist = QStringLiteral("ｱﾙﾌｧ");
+    const BMSData entry =
+        scanned("#TITLE " + cp932::encode(title) + "\r\n#ARTIST " + cp932::encode(artist) + "\r\n");
+    EXPECT_EQ(entry.Title, title);
+    EXPECT_EQ(entry.Artist, artist);
+}
+
+TEST(ChartTextValues, FillTheEntryInPlace) {
+    BMSData entry;
+    entry.Title = QStringLiteral("kept");
+    entry.BPM = 120;
+    entry.WavCount = 7;
+    scanChartText(chart({"#BPM fast", "#GENRE g", "#00001:01"}) + repeatedLines("#WAV01 a.wav", 256), entry);
+    EXPECT_EQ(entry.Title, QStringLiteral("kept"));
+    EXPECT_EQ(entry.Genre, QStringLiteral("g"));
+    EXPECT_EQ(entry.BPM, 120.0f);
+    EXPECT_EQ(entry.WavCount, 7);
+    EXPECT_EQ(entry.Length, 384 * 1250 / 120);
+}
+
+// ---- more events than the classic table of 1001 -------------------------------
+
+TEST(LongCharts, DataUpToMeasure999) {
+    // 1002 markers; the last at 1001 × 192 = 192192; × 1250 / 120 = 2002000.
+    EXPECT_EQ(scanned(chart({"#BPM 120", "#99901:01"})).Length, 2002000);
+    // 240 from measure 500 (tick 96000): 1000000 ms for the first 500 measures,
+    // then 96192 ticks at 240 take 501000 ms.
+    EXPECT_EQ(scanned(chart({"#BPM 120", "#99901:01", "#50003:F0"})).Length, 1501000);
+}
+
+TEST(LongCharts, ThousandsOfTempoChanges) {
+    // Measures 0 to 98 with 30 changes to 240 each (2970 events), back to 120
+    // at measure 99: 19008 ticks at 240 take 99000 ms, the last 384 ticks
+    // (to the end of measure 101) at 120 take 4000 ms.
+    QByteArray text = "#BPM 120\r\n";
+    for (int m = 0; m <= 98; ++m)
+        text += "#" + QByteArray::number(m).rightJustified(3, '0') + "03:" + QByteArray("F0").repeated(30) +
+                "\r\n";
+    text += "#09903:78\r\n";
+    EXPECT_EQ(scanned(text).Length, 103000);
+}
+
+// ---- the sort ------------------------------------------------------------------
+
+ChartEvent tempoAt(int tick, quint8 tempo) {
+    return {tick, qint16(tick / 192), ChartEvent::kTempoChange, tempo};
+}
+ChartEvent markerOf(int measure) {
+    return {measure * 192, qint16(measure), ChartEvent::kMeasureMarker, 0};
+}
+
+TEST(EventSort, EqualTicksTakeTheOrderOfTheQuicksort) {
+    // Worked through by hand: the first partition exchanges slots 0 and 2 and
+    // stops with both cursors on slot 1, which leaves A behind B.
+    std::vector<ChartEvent> events = {tempoAt(0, 0xA), tempoAt(0, 0xB), markerOf(0),
+                                      markerOf(1),     markerOf(2),     markerOf(3)};
+    sortEventsByTick(events);
+    const std::vector<ChartEvent> expected = {markerOf(0), tempoAt(0, 0xB), tempoAt(0, 0xA),
+                                              markerOf(1), markerOf(2),     markerOf(3)};
+    ASSERT_EQ(events.size(), expected.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].tick, expected[i].tick) << "slot " << i;
+        EXPECT_EQ(events[i].channel, expected[i].channel) << "slot " << i;
+        EXPECT_EQ(events[i].value, expected[i].value) << "slot " << i;
+    }
+}
+
+TEST(EventSort, LargeTablesEndInTickOrder) {
+    // Descending, then a saw tooth: orders that a careless quicksort takes
+    // quadratic time or unbounded stack on.
+    std::vector<ChartEvent> events;
+    for (int i = 200000; i > 0; --i)
+        events.push_back(tempoAt(i % 192000, quint8(i % 251)));
+    for (int i = 0; i < 100000; ++i)
+        events.push_back(tempoAt((i % 2 ? i : 100000 - i), quint8(i % 7)));
+    std::vector<int> ticksBefore;
+    for (const ChartEvent& e : events)
+        ticksBefore.push_back(e.tick);
+    sortEventsByTick(events);
+    std::vector<int> ticksAfter;
+    for (const ChartEvent& e : events)
+        ticksAfter.push_back(e.tick);
+    std::sort(ticksBefore.begin(), ticksBefore.end());
+    EXPECT_EQ(ticksAfter, ticksBefore);
+}
+
+// ---- real charts ----------------------------------------------------------------
+
+struct RealChart {
+    const char* name;
+    const char* file;
+    BMSData expected;
+};
+
+void PrintTo(const RealChart& c, std::ostream* os) {
+    *os << c.file;
+}
+
+class RealCharts : public ::testing::TestWithParam<RealChart> {};
+
+TEST_P(RealCharts, GiveTheValuesReadFromTheirText) {
+    QFile f(QStringLiteral(VESK_TEST_DATA_DIR "/charts/") + QString::fromUtf8(GetParam().file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << GetParam().file;
+    EXPECT_EQ(scanned(f.readAll()), GetParam().expected);
+}
+
+// Worked out from the files by hand; all of them have LF line ends.
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, RealCharts,
+    ::testing::Values(
+        // Measure 1 doubled, measure 2 three quarters: measure starts 0, 192,
+        // 576, 720, 912, 1104; 1104 × 1250 / 150. Key slots 7 + 3 + 1 + 7.
+        RealChart{"Bar",
+                  "lunaticvibesf/bar.bms",
+                  {.Title = QStringLiteral("title"),
+                   .BPM = 150,
+                   .Player = 1,
+                   .Rank = 3,
+                   .Length = 9200,
+                   .KeySlotCount = 18}},
+        // 800 ms at 150, 685.7 at 175, 600 at 200, 1440 at 250, 3200 at 150;
+        // #BPM01 and #BPM02 are not numbers after "BPM".
+        RealChart{"TempoChanges",
+                  "lunaticvibesf/bpm.bms",
+                  {.Title = QStringLiteral("title"),
+                   .BPM = 150,
+                   .Player = 1,
+                   .Rank = 3,
+                   .Length = 6726,
+                   .KeySlotCount = 7}},
+        RealChart{
+            "RandomWithoutBpm", "lunaticvibesf/random_in_header.bms", {.RandomFlag = -1, .BmpCount = 3}},
+        // Measures 0 to 4: 768 × 1250 / 150; key slots 28 in measure 1, 8 × 7 in measure 2.
+        RealChart{"RandomSevenKeys",
+                  "lunaticvibesf/random_5k_7k.bme",
+                  {.Title = QStringLiteral("title"),
+                   .BPM = 150,
+                   .RandomFlag = -1,
+                   .Line7Flag = -1,
+                   .Length = 6400,
+                   .KeySlotCount = 84}},
+        RealChart{"RankHard",
+                  "lunaticvibesf/rank_hard.bms",
+                  {.Title = QStringLiteral("title"),
+                   .BPM = 150,
+                   .Rank = 1,
+                   .Line7Flag = -1,
+                   .Length = 6400,
+                   .KeySlotCount = 84}},
+        // The UTF-8 title reads as code page 932 like every chart text.
+        RealChart{"Utf8Title",
+                  "lunaticvibesf/5k_世界.bms",
+                  {.Title = cp932::decode(QByteArray::fromHex("e382b6e383bbe383afe383bce383abe38389")),
+                   .BPM = 150,
+                   .Length = 6400,
+                   .KeySlotCount = 11}},
+        // Lower-case commands; measures 0 to 5 at 180: 960 × 1250 / 180 = 6666.7.
+        RealChart{"LowerCase",
+                  "angolmois/invisible.bms",
+                  {.Title = QStringLiteral("invisible note test"),
+                   .Artist = QStringLiteral("echoless"),
+                   .BPM = 180,
+                   .Player = 1,
+                   .WavCount = 3,
+                   .Length = 6667}},
+        // Channel 1D is channel 1; measures 0 to 3: 576 × 1250 / 180.
+        RealChart{"LongNotes",
+                  "angolmois/longnote-followed-by-bomb.bml",
+                  {.Title = QStringLiteral("Longnote directly followed by bomb"),
+                   .Artist = QStringLiteral("echoless"),
+                   .BPM = 180,
+                   .Player = 1,
+                   .WavCount = 2,
+                   .Length = 4000}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RealisticCharts, GiveWhatTheWriterPutIn) {
+    for (quint32 seed : {1u, 2u, 3u}) {
+        const testsupport::RealisticChart chart = testsupport::makeRealisticChart(seed);
+        const BMSData entry = scanned(chart.bytes);
+        EXPECT_EQ(entry.Title, chart.title) << seed;
+        EXPECT_EQ(entry.WavCount, chart.wavLines <= 255 ? chart.wavLines : 0) << seed;
+        EXPECT_EQ(entry.BmpCount, chart.bmpLines) << seed;
+        EXPECT_EQ(entry.Player, 1) << seed;
+        EXPECT_GT(entry.Length, 0) << seed;
+    }
+}
+
+// ---- the file ---------------------------------------------------------------------
+
+class ChartFile : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    QTemporaryDir dir;
+    const QByteArray text = chart({"#TITLE abc", "#BPM 150", "#00901:01"});
+};
+
+TEST_F(ChartFile, PlainPathGetsNameFolderAndDate) {
+    const QString file = path(QStringLiteral("song.bms"));
+    ASSERT_TRUE(testsupport::writeFile(file, text));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime(QDate(2024, 1, 15), QTime(6, 0, 0)), QFileDevice::FileModificationTime));
+    }
+    BMSData entry;
+    scanChartFile(file, 4, entry);
+    // 2024-01-15 is day 45306 after 1899-12-30; 06:00 is a quarter of a day.
+    EXPECT_EQ(entry, (BMSData{.DirID = 4,
+                              .Title = QStringLiteral("abc"),
+                              .BPM = 150,
+                              .Length = 17600,
+                              .FileName = file,
+                              .FileDate = 45306.25}));
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(ChartFile, ArchiveFormReadsAndDeletesTheExtractedCopy) {
+    const QString copy = sTempPath + QStringLiteral("hard.bms");
+    ASSERT_TRUE(testsupport::writeFile(copy, text));
+    const QString archivePath = path(QStringLiteral("pack.zip>pack/hard.bms"));
+    BMSData entry;
+    scanChartFile(archivePath, 2, entry);
+    EXPECT_EQ(entry, (BMSData{.DirID = 2,
+                              .Title = QStringLiteral("abc"),
+                              .BPM = 150,
+                              .Length = 17600,
+                              .FileName = archivePath}));
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(ChartFile, FileNamedWithGreaterThanIsAPlainPath) {
+    const QString file = path(QStringLiteral("a>b.bms"));
+    ASSERT_TRUE(testsupport::writeFile(file, text));
+    ASSERT_TRUE(testsupport::writeFile(sTempPath + QStringLiteral("b.bms"), chart({"#TITLE other"})));
+    BMSData entry;
+    scanChartFile(file, 1, entry);
+    EXPECT_EQ(entry.Title, QStringLiteral("abc"));
+    EXPECT_GT(entry.FileDate, 0.0);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_TRUE(QFile::exists(sTempPath + QStringLiteral("b.bms")));
+    QFile::remove(sTempPath + QStringLiteral("b.bms"));
+}
+
+TEST_F(ChartFile, MissingFileLeavesTheEntryAsItWas) {
+    BMSData entry;
+    scanChartFile(path(QStringLiteral("none.bms")), 3, entry);
+    scanChartFile(path(QStringLiteral("pack.zip>none.bms")), 3, entry);
+    scanChartFile(dir.path(), 3, entry);
+    EXPECT_EQ(entry, BMSData{});
+}
+
+TEST_F(ChartFile, EmptyFileGetsNameFolderAndDateOnly) {
+    const QString file = path(QStringLiteral("empty.bms"));
+    ASSERT_TRUE(testsupport::writeFile(file, QByteArray()));
+    BMSData entry;
+    scanChartFile(file, 5, entry);
+    EXPECT_EQ(entry.FileName, file);
+    EXPECT_EQ(entry.DirID, 5);
+    EXPECT_GT(entry.FileDate, 0.0);
+    EXPECT_EQ(entry.Length, 0);
+}
+
+// ---- the catalogue's entry -------------------------------------------------------------
+
+class ScanChartEntry : public ChartFile {
+protected:
+    void SetUp() override {
+        ChartFile::SetUp();
+        platform::seams().status = [this](const QString& text) { shown << text; };
+        tBMSData = BMSData{};
+        list.ListAddtData(0);
+        list.ListAddtData(0);
+    }
+    void TearDown() override {
+        platform::seams().status = [](const QString&) {};
+    }
+
+    BMSData entry(qint32 index) {
+        list.GetlBMSsData(index);
+        return tBMSData;
+    }
+
+    QStringList shown;
+    clsBMSList list;
+};
+
+TEST_F(ScanChartEntry, FillsItsSlotAndShowsThePath) {
+    const QString file = path(QStringLiteral("song.bms"));
+    ASSERT_TRUE(testsupport::writeFile(file, text));
+    list.ScanChart(file, 2, 3);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("BMS読み込み中... ") + file});
+    const BMSData filled = entry(2);
+    EXPECT_EQ(filled.FileName, file);
+    EXPECT_EQ(filled.DirID, 3);
+    EXPECT_EQ(filled.Title, QStringLiteral("abc"));
+    EXPECT_EQ(filled.Length, 17600);
+    EXPECT_EQ(entry(1), BMSData{});
+}
+
+TEST_F(ScanChartEntry, IndexWithoutSlotChangesNoEntryButRemovesTheCopy) {
+    const QString copy = sTempPath + QStringLiteral("hard.bms");
+    ASSERT_TRUE(testsupport::writeFile(copy, text));
+    list.ScanChart(path(QStringLiteral("pack.zip>pack/hard.bms")), 3, 1);
+    list.ScanChart(path(QStringLiteral("song.bms")), 0, 1);
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(list.lBMSsCount(), 2);
+    EXPECT_EQ(entry(0), BMSData{});
+    EXPECT_EQ(entry(1), BMSData{});
+    EXPECT_EQ(entry(2), BMSData{});
+}
+
+// ---- list texts ----------------------------------------------------------------------
+
+struct LenCase {
+    const char* name;
+    qint32 length;
+    const char* text;
+};
+class LenStr : public ::testing::TestWithParam<LenCase> {};
+TEST_P(LenStr, IsMinutesAndSeconds) {
+    EXPECT_EQ(clsBMSList::GetLenStr(GetParam().length), QString::fromLatin1(GetParam().text));
+}
+INSTANTIATE_TEST_SUITE_P(Lengths, LenStr,
+                         ::testing::Values(LenCase{"Zero", 0, "00:00"}, LenCase{"ShortChart", 17600, "00:17"},
+                                           LenCase{"JustUnderAMinute", 59999, "00:59"},
+                                           LenCase{"TwoMinutesFive", 125000, "02:05"},
+                                           LenCase{"HundredMinutes", 6000000, "100:00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RankStr, NamesTheFourRanks) {
+    EXPECT_EQ(clsBMSList::GetRankStr(0), QStringLiteral("V.HARD"));
+    EXPECT_EQ(clsBMSList::GetRankStr(1), QStringLiteral("HARD"));
+    EXPECT_EQ(clsBMSList::GetRankStr(2), QStringLiteral("NORMAL"));
+    EXPECT_EQ(clsBMSList::GetRankStr(3), QStringLiteral("EASY"));
+    for (int other : {4, 255, -1})
+        EXPECT_EQ(clsBMSList::GetRankStr(other), QStringLiteral("?????")) << other;
+}
+
+} // namespace
