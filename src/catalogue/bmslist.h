@@ -19,7 +19,17 @@ class TreeView;
 
 class clsBMSList {
 public:
+    // Folder ids 16 bits wide travel through the import and the records, so
+    // no more folders than this can be made.
+    static constexpr qint32 kMaxFolders = 32767;
+
     clsBMSList();
+
+    // Keys of folder nodes and list items: "#" and the id or index. The number
+    // of a key is the decimal value from its second character on (0 when
+    // there are no digits there, as for "sresult").
+    static QString KeyFor(qint32 number);
+    static qint32 NumberOfKey(const QString& key);
 
     // Views. Setting one builds its fixed nodes or its columns.
     ListView* oListView() const { return listView_; }
@@ -47,7 +57,9 @@ public:
     void ListSwap(qint32 item1, qint32 item2);
     void ListClear();
 
-    // Folders.
+    // Folders. ListMkDir with a parent that is no folder makes nothing and
+    // returns 0; with kMaxFolders folders it makes nothing and returns the
+    // parent, so whatever the caller puts there stays reachable.
     qint32 ListMkDir(const QString& DirName, qint32 dirParent);
     qint32 ListRmDir(qint32 dirID);
     qint32 ListMvDir(qint32 dirID, qint32 dirTo);
@@ -81,6 +93,8 @@ private:
     void InitColumns();
     void ShowStatus(const QString& text);
     qint32 FindFrom();
+    bool EntryMatches(const BMSData& entry) const;
+    bool validDir(qint32 id) const { return id >= 0 && id <= lDirCount(); }
 
     CatalogueTables tables_;
     qint32 lFindPos_ = 0;

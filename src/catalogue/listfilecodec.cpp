@@ -1,0 +1,218 @@
+#include "catalogue/listfilecodec.h"
+
+#include "support/cp932.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+namespace listfile {
+namespace {
+
+class Writer {
+public:
+    explicit Writer(qsizetype expected) { out_.reserve(expected); }
+
+    template <typename T> void number(T value) {
+        const T little = qToLittleEndian(value);
+        out_.append(reinterpret_cast<const char*>(&little), sizeof little);
+    }
+    void real(float value) {
+        quint32 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        number(bits);
+    }
+    void real(double value) {
+        quint64 bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        number(bits);
+    }
+    void text(const QString& value) {
+        if (value.isEmpty()) {
+            number(quint16(0));
+            return;
+        }
+        const QByteArray encoded = cp932::encode(value, kMaxTextBytes);
+        number(quint16(encoded.size()));
+        out_.append(encoded);
+    }
+    void zeros(qsizetype count) { out_.append(count, '\0'); }
+    void raw(QByteArrayView bytes) { out_.append(bytes); }
+
+    QByteArray take() { return std::move(out_); }
+
+private:
+    QByteArray out_;
+};
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes, qsizetype offset)
+        : bytes_(bytes)
+        , pos_(offset) {}
+
+    qsizetype remaining() const { return bytes_.size() - pos_; }
+    bool atEnd() const { return pos_ == bytes_.size(); }
+
+    template <typename T> bool number(T& value) {
+        if (remaining() < qsizetype(sizeof(T))) return false;
+        value = qFromLittleEndian<T>(bytes_.data() + pos_);
+        pos_ += sizeof(T);
+        return true;
+    }
+    bool real(float& value) {
+        quint32 bits;
+        if (!number(bits)) return false;
+        std::memcpy(&value, &bits, sizeof value);
+        return true;
+    }
+    bool real(double& value) {
+        quint64 bits;
+        if (!number(bits)) return false;
+        std::memcpy(&value, &bits, sizeof value);
+        return true;
+    }
+    bool text(QString& value) {
+        quint16 length;
+        if (!number(length) || remaining() < length) return false;
+        value = length == 0 ? QString() : cp932::decode(bytes_.sliced(pos_, length));
+        pos_ += length;
+        return true;
+    }
+    bool skip(qsizetype count) {
+        if (remaining() < count) return false;
+        pos_ += count;
+        return true;
+    }
+
+private:
+    QByteArrayView bytes_;
+    qsizetype pos_;
+};
+
+void writeDir(Writer& w, const DirData& dir) {
+    w.text(dir.Name);
+    w.number(dir.Parent);
+}
+
+bool readDir(Reader& r, DirData& dir) {
+    return r.text(dir.Name) && r.number(dir.Parent);
+}
+
+void writeEntry(Writer& w, const BMSData& e) {
+    w.number(e.SourceIndex);
+    w.number(e.DirID);
+    w.text(e.Title);
+    w.text(e.Artist);
+    w.text(e.Genre);
+    w.real(e.BPM);
+    w.number(e.Player);
+    w.number(e.PlayLevel);
+    w.number(e.Rank);
+    w.text(e.Midi);
+    w.number(e.RandomFlag);
+    w.number(e.Line7Flag);
+    w.number(e.WavCount);
+    w.number(e.BmpCount);
+    w.number(e.VolWav);
+    w.number(e.Total);
+    w.number(e.Length);
+    w.number(e.KeySlotCount);
+    w.zeros(4); // the two reserved words
+    w.text(e.StageBmp);
+    w.text(e.FileName);
+    w.real(e.FileDate);
+}
+
+bool readEntry(Reader& r, BMSData& e) {
+    // The reserved words carry nothing; they are read past and stay 0, as
+    // they are written.
+    return r.number(e.SourceIndex) && r.number(e.DirID) && r.text(e.Title) && r.text(e.Artist) &&
+           r.text(e.Genre) && r.real(e.BPM) && r.number(e.Player) && r.number(e.PlayLevel) &&
+           r.number(e.Rank) && r.text(e.Midi) && r.number(e.RandomFlag) && r.number(e.Line7Flag) &&
+           r.number(e.WavCount) && r.number(e.BmpCount) && r.number(e.VolWav) && r.number(e.Total) &&
+           r.number(e.Length) && r.number(e.KeySlotCount) && r.skip(4) && r.text(e.StageBmp) &&
+           r.text(e.FileName) && r.real(e.FileDate);
+}
+
+// Reads count records after the blank slot 0 that is in the file too; stops at
+// the first record that is not there whole. Room is reserved only for as many
+// records as the remaining bytes could hold, so a forged count costs nothing.
+template <typename Record, typename ReadFn>
+bool readTable(Reader& r, qint32 count, qsizetype minRecord, std::vector<Record>& table, ReadFn read) {
+    table.clear();
+    table.emplace_back();
+    Record blank;
+    if (!read(r, blank)) return false;
+    table.reserve(size_t(std::min<qint64>(count, r.remaining() / minRecord)) + 1);
+    for (qint32 i = 1; i <= count; ++i) {
+        Record record;
+        if (!read(r, record)) return false;
+        table.push_back(std::move(record));
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArray headerBytes() {
+    return QByteArray(kHeaderText).leftJustified(kHeaderSize, ' ');
+}
+
+QByteArray normalizedHeader(QByteArrayView bytes) {
+    QByteArray header = bytes.first(std::min(bytes.size(), kHeaderSize)).toByteArray();
+    header.replace('\0', QByteArrayView());
+    qsizetype begin = 0;
+    qsizetype end = header.size();
+    while (begin < end && header[begin] == ' ')
+        ++begin;
+    while (end > begin && header[end - 1] == ' ')
+        --end;
+    return header.sliced(begin, end - begin);
+}
+
+bool headerMatches(QByteArrayView bytes) {
+    return normalizedHeader(bytes) == kHeaderText;
+}
+
+QByteArray toBytes(const CatalogueTables& tables) {
+    // Room for the fixed parts and typical texts, so the buffer grows seldom.
+    const qsizetype expected =
+        kTablesOffset + (qsizetype(tables.dirCount()) + 1) * 32 + (qsizetype(tables.entryCount()) + 1) * 256;
+    Writer w(expected);
+    w.raw(headerBytes());
+    const QByteArray info = tables.listInfo.left(CatalogueTables::kListInfoSize);
+    w.raw(info);
+    w.zeros(CatalogueTables::kListInfoSize - info.size());
+    w.number(tables.dirCount());
+    w.number(tables.entryCount());
+    writeDir(w, DirData{});
+    for (size_t i = 1; i < tables.dirs.size(); ++i)
+        writeDir(w, tables.dirs[i]);
+    writeEntry(w, BMSData{});
+    for (size_t i = 1; i < tables.entries.size(); ++i)
+        writeEntry(w, tables.entries[i]);
+    return w.take();
+}
+
+Decoded fromBytes(QByteArrayView bytes) {
+    Decoded result;
+    result.tables.dirs.emplace_back();
+    result.tables.entries.emplace_back();
+    if (bytes.size() < kTablesOffset) return result;
+    result.tables.listInfo = bytes.sliced(kListInfoOffset, CatalogueTables::kListInfoSize).toByteArray();
+
+    Reader r(bytes, kCountsOffset);
+    qint32 dirCount = 0;
+    qint32 entryCount = 0;
+    r.number(dirCount);
+    r.number(entryCount);
+    if (dirCount < 0 || dirCount > kMaxFolders || entryCount < 0) return result;
+
+    if (!readTable(r, dirCount, kMinDirRecord, result.tables.dirs, readDir)) return result;
+    if (!readTable(r, entryCount, kMinEntryRecord, result.tables.entries, readEntry)) return result;
+    result.complete = r.atEnd();
+    return result;
+}
+
+} // namespace listfile
