@@ -31,6 +31,7 @@ void ListModel::clearItems() {
     cells_.clear();
     colors_.clear();
     selected_.clear();
+    shortTexts_.clear();
     announced_ = 0;
     endResetModel();
 }
@@ -51,8 +52,15 @@ int ListModel::appendItem(const QString& key, const QString& text) {
     return row;
 }
 
+const QString& ListModel::pooled(const QString& text) {
+    // Short texts (numbers, ranks, lengths) repeat across thousands of rows;
+    // one shared copy of each saves an allocation per cell.
+    if (text.size() > kPooledLength) return text;
+    return *shortTexts_.insert(text);
+}
+
 void ListModel::setText(int row, int column, const QString& text) {
-    cells_[cellIndex(row, column)] = text;
+    cells_[cellIndex(row, column)] = pooled(text);
     if (row < announced_) Q_EMIT dataChanged(index(row, column), index(row, column), {Qt::DisplayRole});
 }
 
@@ -135,7 +143,7 @@ bool ListModel::addColumn(const Column& column) {
 void ListModel::restride(size_t newStride) {
     const size_t oldStride = stride();
     if (newStride == oldStride) return;
-    std::vector<QString> cells(keys_.size() * newStride);
+    std::deque<QString> cells(keys_.size() * newStride);
     const size_t kept = std::min(oldStride, newStride);
     for (size_t row = 0; row < keys_.size(); ++row) {
         for (size_t column = 0; column < kept; ++column)

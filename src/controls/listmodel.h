@@ -12,6 +12,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QItemSelection>
+#include <QSet>
+#include <deque>
 #include <vector>
 
 class ListModel : public QAbstractTableModel {
@@ -64,13 +66,18 @@ private:
     size_t cellIndex(int row, int column) const { return size_t(row) * stride() + size_t(column); }
     void restride(size_t newStride);
     void announcePending();
+    const QString& pooled(const QString& text);
 
-    std::vector<QString> keys_;
-    std::vector<QString> cells_;
+    // Deques grow block by block: no doubling copies, and no freed old buffers
+    // left behind in the heap at 100,000 rows.
+    std::deque<QString> keys_;
+    std::deque<QString> cells_;
     std::vector<quint32> colors_;
     std::vector<quint8> selected_;
     int announced_ = 0; // rows the view knows of; the rest wait for the end of the hold
     bool holding_ = false;
+    static constexpr qsizetype kPooledLength = 8;
+    QSet<QString> shortTexts_;
     std::vector<Column> columns_;
     QHash<QString, int> columnIndex_;
 };

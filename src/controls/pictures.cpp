@@ -184,22 +184,20 @@ void stopSquare(QPainter& p) {
 
 void gear(QPainter& p) {
     constexpr int kTeeth = 8;
-    QPainterPath wheel;
-    wheel.setFillRule(Qt::OddEvenFill);
+    QPolygonF rim;
     const QPointF centre(12.0, 12.0);
     for (int i = 0; i < kTeeth * 2; ++i) {
         // Alternate the outer and the inner radius, two corners per step.
         const qreal radius = i % 2 == 0 ? 9.5 : 7.0;
-        for (qreal half : {-0.5, 0.5}) {
+        for (qreal half : {-0.4, 0.4}) {
             QTransform turn;
-            turn.rotate((i + half * 0.8) * 360.0 / (kTeeth * 2));
-            const QPointF corner = centre + turn.map(QPointF(0.0, -radius));
-            if (wheel.elementCount() == 0)
-                wheel.moveTo(corner);
-            else
-                wheel.lineTo(corner);
+            turn.rotate((i + half) * 360.0 / (kTeeth * 2));
+            rim.append(centre + turn.map(QPointF(0.0, -radius)));
         }
     }
+    QPainterPath wheel;
+    wheel.setFillRule(Qt::OddEvenFill);
+    wheel.addPolygon(rim);
     wheel.closeSubpath();
     wheel.addEllipse(centre, 3.0, 3.0);
     p.setPen(outline(QColor(0x40, 0x40, 0x48)));
