@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,12 +109,13 @@ frmMain::frmMain(QWidget* parent)
     frame->setMenuBar(menuBar);
     client_ = new QWidget(this);
     frame->addWidget(client_);
-    client_->installEventFilter(this);
 
     createFileMenu();
     createToolbar();
     createPanes();
     connectHandlers();
+    // Every size change of the client area places the panes again.
+    client_->installEventFilter(this);
     installWindowSeams();
     resize(kFirstSize);
 }
@@ -174,16 +176,18 @@ void frmMain::createPanes() {
 
 void frmMain::createSearchPanel() {
     // Hidden until the user opens the search view; the layout only stretches the
-    // panel, the places inside it are fixed.
+    // panel, the places inside it are fixed. They are counted from the frame's
+    // line, which here runs below the caption rather than through its middle.
     frSearch = new QGroupBox(QStringLiteral("検索条件"), client_);
     frSearch->hide();
+    const int below = QFontMetrics(frSearch->font()).height() / 2;
     lblCap = new QLabel(QStringLiteral("検索語句(&W):"), frSearch);
-    lblCap->move(8, 16);
+    lblCap->move(8, 16 + below);
     txtSearchWord = new QLineEdit(frSearch);
-    txtSearchWord->setGeometry(80, 13, 297, 18);
+    txtSearchWord->setGeometry(80, 13 + below, 297, 18);
     lblCap->setBuddy(txtSearchWord);
     cmdSearch = new QPushButton(QStringLiteral("Search(&S)"), frSearch);
-    cmdSearch->setGeometry(304, 32, 73, 25);
+    cmdSearch->setGeometry(304, 32 + below, 73, 25);
     cmdSearch->setDefault(true);
 
     lvwSResult = new ListControl(client_);

@@ -103,6 +103,8 @@ private:
     void shutDown();
     void mifile_Click(int index);
 
+    // Left button only; the bar shows the shadow colour while it is dragged.
+    void startSplitDrag(PicturePanel& bar, Qt::MouseButton button, int grab);
     void picTrSplit_MouseDown(Qt::MouseButton button, int x);
     void picTrSplit_MouseMove(int x);
     void picTrSplit_MouseUp(int x);

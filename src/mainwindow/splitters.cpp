@@ -5,11 +5,15 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/picturepanel.h"
 
-void frmMain::picTrSplit_MouseDown(Qt::MouseButton button, int x) {
+void frmMain::startSplitDrag(PicturePanel& bar, Qt::MouseButton button, int grab) {
     if (button != Qt::LeftButton) return;
     SplitDragging = true;
-    SplitGrab = x;
-    picTrSplit->setBackColor(systemColor(*picTrSplit, SystemColor::ButtonShadow));
+    SplitGrab = grab;
+    bar.setBackColor(systemColor(bar, SystemColor::ButtonShadow));
+}
+
+void frmMain::picTrSplit_MouseDown(Qt::MouseButton button, int x) {
+    startSplitDrag(*picTrSplit, button, x);
 }
 
 void frmMain::picTrSplit_MouseMove(int x) {
@@ -31,10 +35,7 @@ void frmMain::moveTrSplit(int x) {
 }
 
 void frmMain::picTmSplit_MouseDown(Qt::MouseButton button, int y) {
-    if (button != Qt::LeftButton) return;
-    SplitDragging = true;
-    SplitGrab = y;
-    picTmSplit->setBackColor(systemColor(*picTmSplit, SystemColor::ButtonShadow));
+    startSplitDrag(*picTmSplit, button, y);
 }
 
 void frmMain::picTmSplit_MouseMove(int y) {

@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "mainwindow/inifile.h"
 #include "printers.h"
 #include "readonlyfolder.h"
@@ -18,17 +19,8 @@ protected:
 
     QString path() const { return dir.filePath(QStringLiteral("test.ini")); }
 
-    void writeFile(const QByteArray& bytes) const {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    QByteArray readFile() const {
-        QFile file(path());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
+    void writeFile(const QByteArray& bytes) const { writeBytes(path(), bytes); }
+    QByteArray readFile() const { return readBytes(path()); }
 
     QTemporaryDir dir;
     clsIniFile ini;

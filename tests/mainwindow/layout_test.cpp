@@ -139,6 +139,45 @@ TEST_F(LayoutTest, ResizeLeavesAnEmptyStatusLine) {
     EXPECT_GT(inked, 5);
 }
 
+TEST_F(LayoutTest, SearchPanelAndResultsTakeTheChartArea) {
+    // What opening the search view does before it lays the window out again.
+    window->lvwList->hide();
+    window->frSearch->show();
+    window->Layout();
+    const int W = clientWidth();
+    const int c = clientHeight() - 100 - T;
+    EXPECT_EQ(window->frSearch->geometry(), QRect(148, T + 20, W - 122 - 148, 75));
+    EXPECT_EQ(window->lvwSResult->geometry(), QRect(148, T + 100, W - 122 - 148, c - 100));
+    EXPECT_TRUE(window->lvwSResult->isVisible());
+    EXPECT_FALSE(window->lvwList->isVisible());
+
+    // Too short for the results: they hide, the panel stays.
+    resizeClient(W, T + 150);
+    EXPECT_FALSE(window->lvwSResult->isVisible());
+    EXPECT_TRUE(window->frSearch->isVisible());
+    EXPECT_EQ(window->frSearch->geometry(), QRect(148, T + 20, W - 122 - 148, 75));
+}
+
+TEST_F(LayoutTest, StatusTextIsPaintedBeforeReturningToTheEventLoop) {
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    window->picStatus->installEventFilter(&counter);
+    window->status(QStringLiteral("検索しています..."));
+    EXPECT_EQ(counter.paints, 1);
+    const QColor face = systemColor(*window->picStatus, SystemColor::ButtonFace);
+    const QImage shown = window->picStatus->grab().toImage();
+    int inked = 0;
+    for (int y = 3; y < 15; ++y)
+        for (int x = 2; x < 100; ++x)
+            inked += shown.pixelColor(x, y) != face;
+    EXPECT_GT(inked, 50) << "the text is on the line";
+}
+
 // ---- collapse toggle -----------------------------------------------------
 
 // Ink in the top and bottom halves of the box where the triangle is drawn.

@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "mainwindow/settings.h"
 #include "printers.h"
 #include "readonlyfolder.h"
@@ -42,17 +43,8 @@ protected:
 
     QString iniPath() const { return folder.filePath(QStringLiteral("vesk.ini")); }
 
-    void writeIni(const QByteArray& bytes) const {
-        QFile file(iniPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
-
-    QByteArray readIni() const {
-        QFile file(iniPath());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << "vesk.ini was not written";
-        return file.readAll();
-    }
+    void writeIni(const QByteArray& bytes) const { writeBytes(iniPath(), bytes); }
+    QByteArray readIni() const { return readBytes(iniPath()); }
 
     QTemporaryDir folder;
     platform::Seams saved;

@@ -1,5 +1,7 @@
 // Start-up and shutdown of the real window: what it shows, what it writes,
 // and in which order.
+#include "filebytes.h"
+#include "readonlyfolder.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -8,18 +10,6 @@
 #include <QTimer>
 
 namespace {
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QStringList displayOrder(const ListView& list) {
     QStringList keys(list.columnCount());
@@ -178,6 +168,28 @@ TEST_F(StartUpTest, ShutdownRecordsTheColumnOrderTheUserMade) {
     ASSERT_TRUE(reloaded.ListLoad(programFile(QStringLiteral("default.vsk")), true));
     EXPECT_EQ(reloaded.lDirCount(), 2);
     EXPECT_EQ(reloaded.lBMSsCount(), 4);
+}
+
+TEST_F(StartUpTest, ReadOnlyProgramFolderReportsTheListSaveAndLosesNothing) {
+    writeSampleCatalogue(programFile(QStringLiteral("default.vsk")));
+    const QByteArray list = readBytes(programFile(QStringLiteral("default.vsk")));
+    const QByteArray settings = "[kwo:01]\r\nRealtimeLoad=True\r\n";
+    writeBytes(programFile(QStringLiteral("vesk.ini")), settings);
+    start();
+    ASSERT_TRUE(boxes.empty());
+    {
+        ReadOnlyFolder guard(folder.path());
+        QFile probe(programFile(QStringLiteral("probe")));
+        ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the folder must refuse new files for this test";
+        window->blist->ListClear(); // what the save would have written
+        window->close();
+    }
+    ASSERT_EQ(exitCodes.size(), 1u);
+    // The list save says so; the settings fail in silence.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.text, QStringLiteral("an error occured in list saving process!"));
+    EXPECT_EQ(readBytes(programFile(QStringLiteral("default.vsk"))), list);
+    EXPECT_EQ(readBytes(programFile(QStringLiteral("vesk.ini"))), settings);
 }
 
 // ---- menu, toolbar, icon -------------------------------------------------
