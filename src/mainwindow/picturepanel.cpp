@@ -8,7 +8,6 @@ PicturePanel::PicturePanel(QWidget* parent)
     , backColor_(palette().color(QPalette::Button)) {
     // The whole panel is our image: Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    picture_ = QImage(size(), QImage::Format_RGB32);
     clear();
 }
 
@@ -18,11 +17,13 @@ void PicturePanel::setBackColor(const QColor& color) {
 }
 
 void PicturePanel::clear() {
+    fitPicture();
     picture_.fill(backColor_);
     update();
 }
 
 void PicturePanel::draw(const std::function<void(QPainter&)>& painting) {
+    fitPicture();
     if (picture_.isNull()) return;
     QPainter painter(&picture_);
     painting(painter);
@@ -34,9 +35,15 @@ void PicturePanel::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), picture_, event->rect());
 }
 
-void PicturePanel::resizeEvent(QResizeEvent* event) {
+void PicturePanel::resizeEvent(QResizeEvent*) {
+    fitPicture();
+}
+
+void PicturePanel::fitPicture() {
+    // A hidden panel hears of its new size only when shown; drawing must not wait.
+    if (picture_.size() == size()) return;
     // What was drawn stays where it fits; new area shows the background.
-    QImage grown(event->size(), QImage::Format_RGB32);
+    QImage grown(size(), QImage::Format_RGB32);
     grown.fill(backColor_);
     QPainter painter(&grown);
     painter.drawImage(0, 0, picture_);

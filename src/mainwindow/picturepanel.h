@@ -39,6 +39,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void fitPicture();
+
     QColor backColor_;
     QImage picture_;
 };

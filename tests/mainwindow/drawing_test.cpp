@@ -93,9 +93,13 @@ TEST_F(PanelTest, SunkenFrame) {
 TEST_F(PanelTest, DrawingSurvivesAResize) {
     panel.setBackColor(Qt::white);
     panel.draw([](QPainter& p) { p.fillRect(QRect(2, 2, 5, 5), Qt::red); });
+    // Never shown, the panel gets no resize event: drawing must find the new size anyway.
     panel.resize(200, 40);
+    panel.draw([](QPainter& p) { p.fillRect(QRect(190, 30, 10, 10), Qt::blue); });
+    EXPECT_EQ(panel.picture().size(), QSize(200, 40));
     EXPECT_EQ(at(4, 4), QColor(Qt::red));
     EXPECT_EQ(at(150, 30), QColor(Qt::white));
+    EXPECT_EQ(at(199, 39), QColor(Qt::blue));
     EXPECT_EQ(panel.grab().toImage().pixelColor(4, 4), QColor(Qt::red)) << "what the panel shows";
 }
 
