@@ -1,0 +1,11 @@
+#pragma once
+// The wrapper for RAR (4 and 5) archives.
+
+#include "archive/arcwrapper.h"
+
+class cArcUnrar final : public ArcWrapper {
+public:
+    // Uses the layer installed for the format (the real one unless a test put a fake in).
+    cArcUnrar();
+    explicit cArcUnrar(std::shared_ptr<arc::Layer> layer);
+};

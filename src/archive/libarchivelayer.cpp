@@ -1,0 +1,275 @@
+#include "archive/libarchivelayer.h"
+
+#include "archive/commandline.h"
+#include "archive/libarchivereader.h"
+#include "archive/listingtext.h"
+#include "archive/memberinfo.h"
+#include "archive/memberselection.h"
+#include "archive/resultcodes.h"
+#include "archive/storedfields.h"
+#include "support/cp932.h"
+
+#include <QFile>
+#include <archive.h>
+#include <archive_entry.h>
+#include <array>
+#include <cstring>
+
+namespace arc {
+namespace {
+
+// Check modes: the low two bits choose how deep the check reads.
+constexpr qint32 kCheckHeadersOnly = 0;
+constexpr qint32 kCheckAllHeaders = 1;
+constexpr qint32 kCheckLevelMask = 3;
+
+StoredDirectory readStoredDirectory(Format format, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const ReadAt readAt = [&file](qint64 offset, qint64 length) {
+        if (offset < 0 || length <= 0 || !file.seek(offset)) return QByteArray();
+        return file.read(length);
+    };
+    return StoredDirectory::read(format, readAt, file.size());
+}
+
+// Writes the text into the caller's buffer: NUL-terminated when it fits,
+// otherwise as much as fits and no NUL, which tells the caller it was cut.
+void writeOutput(const QString& text, QByteArray& output) {
+    const QByteArray bytes = cp932::encode(text);
+    const qsizetype copied = std::min(bytes.size(), output.size());
+    std::memcpy(output.data(), bytes.constData(), std::size_t(copied));
+    if (copied < output.size()) output[copied] = '\0';
+}
+
+// Keeps the first failure of a command: later ones are usually its echo.
+void noteFailure(qint32& result, qint32 failure) {
+    if (result == code::Success) result = failure;
+}
+
+// Reads every byte of the current member, which makes libarchive check it.
+bool readWholeMember(struct archive* reader) {
+    std::array<char, 64 * 1024> block;
+    la_ssize_t got;
+    while ((got = archive_read_data(reader, block.data(), block.size())) > 0) {
+    }
+    return got == 0;
+}
+
+bool headerRead(int status) {
+    return status == ARCHIVE_OK || status == ARCHIVE_WARN;
+}
+
+class BusyScope {
+public:
+    explicit BusyScope(std::atomic<bool>& busy)
+        : busy_(busy) {}
+    ~BusyScope() { busy_ = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    std::atomic<bool>& busy_;
+};
+
+} // namespace
+
+struct LibarchiveLayer::OpenArchive {
+    ArchiveReader reader;
+    StoredDirectory stored;
+    QString pattern;
+    bool formatChecked = false;
+    bool ended = false;
+};
+
+LibarchiveLayer::LibarchiveLayer(Format format, qint64 memberLimit)
+    : format_(format)
+    , memberLimit_(memberLimit) {}
+
+LibarchiveLayer::~LibarchiveLayer() = default;
+
+qint32 LibarchiveLayer::command(quint32, const QString& commandLine, QByteArray& output) {
+    if (busy_.exchange(true)) return code::Busy;
+    const BusyScope busy(busy_);
+    QString log;
+    qint32 result = code::CommandWrong;
+    if (const auto parsed = parseCommandLine(commandLine))
+        result = parsed->action == CommandAction::List ? list(*parsed, log) : extract(*parsed, log);
+    writeOutput(log, output);
+    return result;
+}
+
+qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
+    MemberSelection selection;
+    for (const QString& selector : command.selectors)
+        selection.add(selector);
+    for (const QString& listPath : command.memberLists) {
+        const auto members = readMemberList(listPath);
+        if (!members) return code::CannotOpenWorkFile;
+        for (const QString& member : *members)
+            selection.add(member);
+    }
+    if (command.selectors.isEmpty() && command.memberLists.isEmpty()) selection.add(u"*.*");
+
+    OpenedArchive opened = openArchiveFile(format_, command.archivePath);
+    if (!opened.reader) return opened.error;
+    qint32 result = code::Success;
+    auto folder = OutputFolder::open(command.outputFolder, result);
+    if (!folder) return result;
+
+    struct archive* reader = opened.reader.get();
+    struct archive_entry* entry = nullptr;
+    bool first = true;
+    for (;;) {
+        const int status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF) break;
+        if (!headerRead(status)) {
+            noteFailure(result, code::BrokenHeader);
+            break;
+        }
+        if (std::exchange(first, false) && !isOwnFormat(format_, reader)) return code::NotThisFormat;
+        const QString path = memberPath(entry);
+        if (!selection.matches(path) || archive_entry_filetype(entry) == AE_IFDIR) continue;
+        const auto bareName = safeBareName(entry, path);
+        if (!bareName) {
+            log += QStringLiteral("Skipped ") + path + QLatin1Char('\n');
+            continue;
+        }
+        const qint32 written = folder->write(reader, entry, *bareName, memberLimit_);
+        if (written != code::Success) {
+            noteFailure(result, written);
+            log += QStringLiteral("Failed ") + path + QLatin1Char('\n');
+        } else {
+            log += QStringLiteral("Extracted ") + path + QLatin1Char('\n');
+        }
+    }
+    return result;
+}
+
+qint32 LibarchiveLayer::list(const ParsedCommand& command, QString& log) {
+    MemberSelection selection;
+    for (const QString& selector : command.selectors)
+        selection.add(selector);
+    if (selection.isEmpty()) selection.add(u"*.*");
+    qint32 result = code::Success;
+    const std::unique_ptr<OpenArchive> state = openState(command.archivePath, result);
+    if (!state) return result;
+    state->pattern = QStringLiteral("*.*");
+    std::vector<MemberInfo> members;
+    MemberInfo info;
+    while (nextMatching(*state, info) == 0)
+        if (selection.matches(info.path)) members.push_back(info);
+    log = listingText(command.archivePath, members);
+    return result;
+}
+
+bool LibarchiveLayer::checkArchive(const QString& path, qint32 mode) {
+    OpenedArchive opened = openArchiveFile(format_, path);
+    if (!opened.reader) return false;
+    struct archive* reader = opened.reader.get();
+    struct archive_entry* entry = nullptr;
+    int status = archive_read_next_header(reader, &entry);
+    if (status == ARCHIVE_EOF) return isOwnFormat(format_, reader);
+    if (!headerRead(status) || !isOwnFormat(format_, reader)) return false;
+    const qint32 level = mode & kCheckLevelMask;
+    if (level == kCheckHeadersOnly) return true;
+    for (;;) {
+        if (level > kCheckAllHeaders && !readWholeMember(reader)) return false;
+        status = archive_read_next_header(reader, &entry);
+        if (status == ARCHIVE_EOF) return true;
+        if (!headerRead(status)) return false;
+    }
+}
+
+std::unique_ptr<LibarchiveLayer::OpenArchive> LibarchiveLayer::openState(const QString& path, qint32& error) {
+    OpenedArchive opened = openArchiveFile(format_, path);
+    if (!opened.reader) {
+        error = opened.error;
+        return nullptr;
+    }
+    auto state = std::make_unique<OpenArchive>();
+    state->reader = std::move(opened.reader);
+    state->stored = readStoredDirectory(format_, path);
+    return state;
+}
+
+ArcHandle LibarchiveLayer::openArchive(quint32, const QString& path, quint32) {
+    qint32 error = code::Success;
+    std::unique_ptr<OpenArchive> state = openState(path, error);
+    if (!state) return 0;
+    const ArcHandle handle = nextHandle_++;
+    open_.emplace(handle, std::move(state));
+    return handle;
+}
+
+qint32 LibarchiveLayer::nextMatching(OpenArchive& state, MemberInfo& info) {
+    struct archive* reader = state.reader.get();
+    struct archive_entry* entry = nullptr;
+    while (!state.ended) {
+        const int status = archive_read_next_header(reader, &entry);
+        if (!headerRead(status) ||
+            (!std::exchange(state.formatChecked, true) && !isOwnFormat(format_, reader))) {
+            state.ended = true;
+            break;
+        }
+        const QString path = memberPath(entry);
+        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
+        // Every member is matched against the stored headers, listed or not,
+        // so that headers and members stay in step.
+        const StoredFields* stored = state.stored.match(path, size);
+        if (memberMatchesPattern(state.pattern, path)) {
+            info = describeMember(reader, entry, stored);
+            return 0;
+        }
+    }
+    return -1;
+}
+
+qint32 LibarchiveLayer::findFirst(ArcHandle handle, const QString& pattern, MemberInfo& info) {
+    const auto found = open_.find(handle);
+    if (found == open_.end()) return -1;
+    found->second->pattern = pattern;
+    return nextMatching(*found->second, info);
+}
+
+qint32 LibarchiveLayer::findNext(ArcHandle handle, MemberInfo& info) {
+    const auto found = open_.find(handle);
+    return found == open_.end() ? -1 : nextMatching(*found->second, info);
+}
+
+qint32 LibarchiveLayer::closeArchive(ArcHandle handle) {
+    return open_.erase(handle) == 1 ? 0 : -1;
+}
+
+quint16 LibarchiveLayer::version() {
+    return kVersion;
+}
+
+bool LibarchiveLayer::running() {
+    return busy_;
+}
+
+bool LibarchiveLayer::backgroundMode() {
+    return background_;
+}
+
+bool LibarchiveLayer::setBackgroundMode(bool on) {
+    background_ = on;
+    return true;
+}
+
+bool LibarchiveLayer::cursorMode() {
+    return cursor_;
+}
+
+bool LibarchiveLayer::setCursorMode(bool on) {
+    cursor_ = on;
+    return true;
+}
+
+// There are no settings to show: the layer leaves no option text.
+qint32 LibarchiveLayer::configDialog(quint32, QByteArray&, qint32) {
+    return 0;
+}
+
+} // namespace arc

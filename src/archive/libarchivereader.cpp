@@ -1,0 +1,102 @@
+#include "archive/libarchivereader.h"
+
+#include "archive/resultcodes.h"
+#include "support/locale.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <archive.h>
+#include <archive_entry.h>
+
+namespace arc {
+namespace {
+
+// Large enough that a member table is read in a few calls, small enough to
+// keep several readers open cheaply.
+constexpr std::size_t kReadBlockBytes = 64 * 1024;
+
+struct FormatModules {
+    int (*enable)(struct archive*);
+    int (*enableSecond)(struct archive*); // RAR 5 beside RAR 4, else null
+    const char* charsetModule;            // the module that takes "hdrcharset"
+};
+
+FormatModules modulesOf(Format format) {
+    switch (format) {
+    case Format::Lha:
+        return {archive_read_support_format_lha, nullptr, "lha"};
+    case Format::Zip:
+        // The seekable reader trusts the central directory and finds it behind
+        // any stub; the streaming one would stop at an MZ header.
+        return {archive_read_support_format_zip_seekable, nullptr, "zip"};
+    case Format::Cab:
+        return {archive_read_support_format_cab, nullptr, "cab"};
+    case Format::Rar:
+        return {archive_read_support_format_rar, archive_read_support_format_rar5, "rar"};
+    }
+    return {archive_read_support_format_zip_seekable, nullptr, "zip"};
+}
+
+ArchiveReader newReader(Format format) {
+    // libarchive converts names through the process locale; under "C" it
+    // cannot turn code-page-932 names into anything.
+    support::ensureUtf8Ctype();
+    ArchiveReader reader(archive_read_new());
+    if (!reader) return nullptr;
+    const FormatModules modules = modulesOf(format);
+    modules.enable(reader.get());
+    if (modules.enableSecond) modules.enableSecond(reader.get());
+    archive_read_set_format_option(reader.get(), modules.charsetModule, "hdrcharset", "CP932");
+    return reader;
+}
+
+} // namespace
+
+void ArchiveReadFree::operator()(struct archive* reader) const noexcept {
+    archive_read_free(reader);
+}
+
+OpenedArchive openArchiveFile(Format format, const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || info.isDir()) return {nullptr, code::CannotOpenArchive};
+    ArchiveReader reader = newReader(format);
+    if (!reader) return {nullptr, code::OutOfWorkMemory};
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kReadBlockBytes) !=
+        ARCHIVE_OK) {
+        const bool unreadable = archive_errno(reader.get()) == EACCES;
+        return {nullptr, unreadable ? code::CannotOpenArchive : code::NotThisFormat};
+    }
+    return {std::move(reader), 0};
+}
+
+ArchiveReader openArchiveMemory(Format format, const void* data, std::size_t size) {
+    ArchiveReader reader = newReader(format);
+    if (!reader || archive_read_open_memory(reader.get(), data, size) != ARCHIVE_OK) return nullptr;
+    return reader;
+}
+
+bool isOwnFormat(Format format, struct archive* reader) {
+    const int base = archive_format(reader) & ARCHIVE_FORMAT_BASE_MASK;
+    switch (format) {
+    case Format::Lha:
+        return base == ARCHIVE_FORMAT_LHA;
+    case Format::Zip:
+        return base == ARCHIVE_FORMAT_ZIP;
+    case Format::Cab:
+        return base == ARCHIVE_FORMAT_CAB;
+    case Format::Rar:
+        return base == ARCHIVE_FORMAT_RAR || base == ARCHIVE_FORMAT_RAR_V5;
+    }
+    return false;
+}
+
+QString memberPath(struct archive_entry* entry) {
+    const char* utf8 = archive_entry_pathname_utf8(entry);
+    QString path = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
+    if (archive_entry_filetype(entry) == AE_IFDIR && !path.isEmpty() && !path.endsWith(QLatin1Char('/')) &&
+        !path.endsWith(QLatin1Char('\\')))
+        path.append(QLatin1Char('/'));
+    return path;
+}
+
+} // namespace arc

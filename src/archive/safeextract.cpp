@@ -1,0 +1,150 @@
+#include "archive/safeextract.h"
+
+#include "archive/memberselection.h"
+#include "archive/resultcodes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <archive.h>
+#include <archive_entry.h>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace arc {
+namespace {
+
+constexpr std::size_t kCopyBlockBytes = 64 * 1024;
+// Temporary names carry the process id and a counter; a clash with a file
+// left by an earlier run only costs one more try.
+constexpr int kTemporaryNameTries = 16;
+
+bool isAbsolute(QStringView path) {
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\'))) return true;
+    return path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter();
+}
+
+bool climbs(QStringView path) {
+    const QString normal = normalizedMemberPath(path);
+    for (QStringView part : QStringView(normal).split(QLatin1Char('/')))
+        if (part == u"..") return true;
+    return false;
+}
+
+QByteArray temporaryName() {
+    static std::atomic<quint32> counter{0};
+    return QStringLiteral(".vesk-part-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter).toUtf8();
+}
+
+qint32 writeError(int error) {
+    return error == ENOSPC || error == EDQUOT ? code::DiskFull : code::WriteError;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size, int& error) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        data += written;
+        size -= std::size_t(written);
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QString> safeBareName(struct archive_entry* entry, const QString& memberPath) {
+    if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) != nullptr ||
+        archive_entry_symlink(entry) != nullptr)
+        return std::nullopt;
+    if (isAbsolute(memberPath) || climbs(memberPath)) return std::nullopt;
+    const QString bare = bareMemberName(memberPath).toString();
+    if (bare.isEmpty() || bare == u"." || bare == u".." || bare.contains(QChar(0))) return std::nullopt;
+    return bare;
+}
+
+std::optional<OutputFolder> OutputFolder::open(const QString& path, qint32& error) {
+    if (!QDir().mkpath(path)) {
+        error = code::CannotMakeFolder;
+        return std::nullopt;
+    }
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = code::CannotMakeFolder;
+        return std::nullopt;
+    }
+    return OutputFolder(fd);
+}
+
+OutputFolder::OutputFolder(OutputFolder&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) ::close(descriptor_);
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+OutputFolder::~OutputFolder() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+qint32 OutputFolder::write(struct archive* reader, struct archive_entry* entry, const QString& bareName,
+                           qint64 memberLimit) {
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > memberLimit) return code::DiskFull;
+    if (archive_entry_is_encrypted(entry)) return code::Encrypted;
+
+    QByteArray partName;
+    int fd = -1;
+    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
+        partName = temporaryName();
+        fd = ::openat(descriptor_, partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return code::CannotOpenOutput;
+
+    qint32 result = code::Success;
+    std::array<char, kCopyBlockBytes> block;
+    qint64 total = 0;
+    for (;;) {
+        const la_ssize_t got = archive_read_data(reader, block.data(), block.size());
+        if (got == 0) break;
+        if (got < 0) {
+            result = archive_entry_is_encrypted(entry) ? code::Encrypted : code::ReadError;
+            break;
+        }
+        total += got;
+        if (total > memberLimit) {
+            result = code::DiskFull;
+            break;
+        }
+        int error = 0;
+        if (!writeAll(fd, block.data(), std::size_t(got), error)) {
+            result = writeError(error);
+            break;
+        }
+    }
+    if (result == code::Success && archive_entry_mtime_is_set(entry)) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {archive_entry_mtime(entry), 0}};
+        ::futimens(fd, times);
+    }
+    if (::close(fd) != 0 && result == code::Success) result = writeError(errno);
+    if (result == code::Success && ::renameat(descriptor_, partName.constData(), descriptor_,
+                                              QFile::encodeName(bareName).constData()) != 0)
+        result = code::CannotOpenOutput;
+    if (result != code::Success) ::unlinkat(descriptor_, partName.constData(), 0);
+    return result;
+}
+
+} // namespace arc

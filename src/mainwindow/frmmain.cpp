@@ -1,0 +1,235 @@
+// The main window's panes, menu and toolbar, and how their events reach the
+// window's handlers.
+#include "mainwindow/frmmain.h"
+
+#include "catalogue/bmslist.h"
+#include "controls/listcontrol.h"
+#include "controls/pictures.h"
+#include "controls/toolbarcontrol.h"
+#include "controls/treecontrol.h"
+#include "mainwindow/drawing.h"
+#include "mainwindow/fonts.h"
+#include "mainwindow/picturepanel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <cstdlib>
+
+// Resources of a static library are registered by hand; outside any namespace.
+static void initResources() {
+    Q_INIT_RESOURCE(vesk);
+}
+
+namespace {
+
+// 8850 x 5145 twips at 15 twips a pixel.
+constexpr QSize kFirstSize(590, 343);
+// 2160 twips: where the vertical splitter sits when the window is created.
+constexpr int kFirstSplitterX = 144;
+constexpr int kSplitterThickness = 4;
+constexpr int kTitleHeight = 16;
+constexpr int kStatusHeight = 18;
+constexpr int kNoteViewWidth = 120;
+
+struct MenuItem {
+    int index;
+    const char16_t* caption; // empty: a separator
+    QKeySequence::StandardKey shortcut;
+    bool enabled;
+};
+
+const MenuItem kFileMenu[] = {
+    {0, u"新規作成(&N)", QKeySequence::New, true},
+    {1, u"開く(&O)...", QKeySequence::Open, true},
+    {2, u"上書き保存(&S)", QKeySequence::Save, true},
+    {3, u"名前を付けて保存(&A)...", QKeySequence::UnknownKey, false},
+    {4, u"", QKeySequence::UnknownKey, true},
+    {16, u"インポート", QKeySequence::UnknownKey, false},
+    {17, u"エクスポート", QKeySequence::UnknownKey, false},
+    {18, u"", QKeySequence::UnknownKey, true},
+    {64, u"終了(&Q)", QKeySequence::UnknownKey, true},
+};
+
+constexpr int kQuitItem = 64;
+
+struct ToolButton {
+    const char16_t* key;
+    const char16_t* picture;
+    const char16_t* description;
+    const char16_t* toolTip;
+    bool gapAfter;
+};
+
+const ToolButton kToolButtons[] = {
+    {u"NEW", u"NEW", u"新規作成", u"リストの新規作成", false},
+    {u"LOAD", u"OPEN", u"リストを開く", u"リストを開く", false},
+    {u"SAVE", u"SAVE", u"リストを保存", u"リストを保存", true},
+    {u"PLAY", u"PLAY", u"再生", u"選択された曲の再生", false},
+    {u"PLAYSTOP", u"PLAYSTOP", u"停止", u"現在演奏中のBMSを停止", true},
+    {u"OPTION", u"OPTION", u"設定", u"", false},
+};
+
+QString text(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+PicturePanel* makePanel(QWidget* parent, const QRect& geometry) {
+    auto* panel = new PicturePanel(parent);
+    panel->setGeometry(geometry);
+    return panel;
+}
+
+void endAtOnce(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent)
+    : QWidget(parent)
+    , endProcess(endAtOnce) {
+    initResources();
+    setWindowTitle(QStringLiteral("New list - vesk"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/vesk.png")));
+    setFont(uifonts::japanese(9));
+
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    menuBar = new QMenuBar(this);
+    frame->setMenuBar(menuBar);
+    client_ = new QWidget(this);
+    frame->addWidget(client_);
+
+    createFileMenu();
+    createToolbar();
+    createPanes();
+    connectHandlers();
+    // Every size change of the client area places the panes again.
+    client_->installEventFilter(this);
+    installWindowSeams();
+    resize(kFirstSize);
+}
+
+frmMain::~frmMain() {
+    // The status line and the message boxes go away with the window.
+    platform::seams() = seamsBefore_;
+}
+
+void frmMain::createFileMenu() {
+    mnuFile = menuBar->addMenu(QStringLiteral("ファイル(&F)"));
+    for (const MenuItem& item : kFileMenu) {
+        QAction* action =
+            text(item.caption).isEmpty() ? mnuFile->addSeparator() : mnuFile->addAction(text(item.caption));
+        action->setShortcut(item.shortcut);
+        action->setEnabled(item.enabled);
+        connect(action, &QAction::triggered, this, [this, index = item.index] { mifile_Click(index); });
+        mifile.insert(item.index, action);
+    }
+}
+
+void frmMain::createToolbar() {
+    tlbMain = new ToolBarControl(pictures::toolbarImages(), client_);
+    for (const ToolButton& button : kToolButtons) {
+        tlbMain->addButton(text(button.key), text(button.picture), text(button.description),
+                           text(button.toolTip));
+        if (button.gapAfter) tlbMain->addGap();
+    }
+}
+
+void frmMain::createPanes() {
+    trvFolders = new TreeControl(pictures::folderImages(), client_);
+
+    picTrSplit = makePanel(client_, QRect(kFirstSplitterX, 0, kSplitterThickness, 0));
+    picTrSplit->setCursor(Qt::SizeHorCursor);
+    picTrSplit->setBackColor(systemColor(*picTrSplit, SystemColor::ButtonFace));
+
+    picListTitle = makePanel(client_, QRect(0, 0, 0, kTitleHeight));
+
+    // The chart list appears with the first layout.
+    lvwList = new ListControl(client_);
+    lvwList->hide();
+
+    createSearchPanel();
+
+    picBMVTitle = makePanel(client_, QRect(0, 0, kNoteViewWidth, kTitleHeight));
+    picBMView = makePanel(client_, QRect(0, 0, kNoteViewWidth, 0));
+    picBMView->setBackColor(Qt::black);
+
+    picTmSplit = makePanel(client_, QRect(0, 0, 0, kSplitterThickness));
+    picTmSplit->setCursor(Qt::SizeVerCursor);
+    picTmSplit->setBackColor(systemColor(*picTmSplit, SystemColor::ButtonFace));
+
+    picStTitle = makePanel(client_, QRect(0, 0, 0, kTitleHeight));
+    lvwTemp = new ListControl(client_);
+    picStatus = makePanel(client_, QRect(0, 0, 0, kStatusHeight));
+}
+
+void frmMain::createSearchPanel() {
+    // Hidden until the user opens the search view; the layout only stretches the
+    // panel, the places inside it are fixed. They are counted from the frame's
+    // line, which here runs below the caption rather than through its middle.
+    frSearch = new QGroupBox(QStringLiteral("検索条件"), client_);
+    frSearch->hide();
+    const int below = QFontMetrics(frSearch->font()).height() / 2;
+    lblCap = new QLabel(QStringLiteral("検索語句(&W):"), frSearch);
+    lblCap->move(8, 16 + below);
+    txtSearchWord = new QLineEdit(frSearch);
+    txtSearchWord->setGeometry(80, 13 + below, 297, 18);
+    lblCap->setBuddy(txtSearchWord);
+    cmdSearch = new QPushButton(QStringLiteral("Search(&S)"), frSearch);
+    cmdSearch->setGeometry(304, 32 + below, 73, 25);
+    cmdSearch->setDefault(true);
+
+    lvwSResult = new ListControl(client_);
+    lvwSResult->hide();
+}
+
+void frmMain::connectHandlers() {
+    connect(picTrSplit, &PicturePanel::mouseDown, this,
+            [this](Qt::MouseButton button, int x, int) { picTrSplit_MouseDown(button, x); });
+    connect(picTrSplit, &PicturePanel::mouseMove, this,
+            [this](Qt::MouseButtons, int x, int) { picTrSplit_MouseMove(x); });
+    connect(picTrSplit, &PicturePanel::mouseUp, this,
+            [this](Qt::MouseButton, int x, int) { picTrSplit_MouseUp(x); });
+    connect(picTmSplit, &PicturePanel::mouseDown, this,
+            [this](Qt::MouseButton button, int, int y) { picTmSplit_MouseDown(button, y); });
+    connect(picTmSplit, &PicturePanel::mouseMove, this,
+            [this](Qt::MouseButtons, int, int y) { picTmSplit_MouseMove(y); });
+    connect(picTmSplit, &PicturePanel::mouseUp, this,
+            [this](Qt::MouseButton, int, int y) { picTmSplit_MouseUp(y); });
+    connect(picStTitle, &PicturePanel::click, this, &frmMain::picStTitle_Click);
+
+    // A desktop session that ends, or an application asked to quit, closes the
+    // window the same way as its close box.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::shutDown);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMain::shutDown);
+}
+
+void frmMain::mifile_Click(int index) {
+    if (index == kQuitItem) close();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    // The close is never refused.
+    shutDown();
+    event->accept();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) Layout();
+    return QWidget::eventFilter(watched, event);
+}
+
+int frmMain::toolbarHeight() const {
+    return tlbMain->barHeight();
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: the hub of the program. It owns the three catalogues the
+// user sees, arranges its panes itself (toolbar, folder tree, chart area,
+// note-view column, stack list, status line), paints its title bars and status
+// line, and runs the start-up and shutdown sequences. Closing it by any means
+// saves the catalogue and the settings and ends the process.
+
+#include "support/platform.h"
+
+#include <QMap>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class clsBMSList;
+class ListControl;
+class PicturePanel;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class ToolBarControl;
+class TreeControl;
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Title bars, settings, catalogues, temporary folder, then the window is
+    // shown and the default list loaded.
+    void startUp();
+
+    // Ends the process once shutdown is done. The default flushes what the C
+    // library buffers and exits at once, so nothing else runs after the
+    // settings are written; tests put a recorder here.
+    std::function<void(int)> endProcess;
+
+    // The user's catalogue (tree and chart list), the stack list, the search results.
+    std::unique_ptr<clsBMSList> blist;
+    std::unique_ptr<clsBMSList> btemp;
+    std::unique_ptr<clsBMSList> bsresult;
+    // Creates the three catalogues, binds them to their views and clears them.
+    void listNew();
+
+    // Window-wide state of the layout.
+    QString ListTitle = QStringLiteral("vesk level 0");
+    qint32 StackHeight = 100;    // from the bottom edge to the top of the horizontal splitter
+    qint32 StackSavedHeight = 0; // StackHeight while the stack list is collapsed
+    bool StackCollapsed = false;
+    bool SplitDragging = false; // shared by both splitters: one drag at a time
+    qint32 SplitGrab = 0;       // pointer offset inside the splitter when the drag began
+
+    // Places every pane for the current size of the client area.
+    void Layout();
+    // One line of text in the status line, shown at once.
+    void status(const QString& text);
+    // Sets ListTitle (unless text is empty) and repaints the three title bars.
+    void SetListTitle(const QString& text);
+
+    // The area below the menu bar in which the panes are placed.
+    QWidget* clientArea() const { return client_; }
+
+    // Panes.
+    ToolBarControl* tlbMain;
+    TreeControl* trvFolders;
+    PicturePanel* picTrSplit;
+    PicturePanel* picListTitle;
+    ListControl* lvwList;
+    QGroupBox* frSearch;
+    QLabel* lblCap;
+    QLineEdit* txtSearchWord;
+    QPushButton* cmdSearch;
+    ListControl* lvwSResult;
+    PicturePanel* picBMVTitle;
+    PicturePanel* picBMView;
+    PicturePanel* picTmSplit;
+    PicturePanel* picStTitle;
+    ListControl* lvwTemp;
+    PicturePanel* picStatus;
+
+    // The file menu; items by their index, separators included.
+    QMenuBar* menuBar;
+    QMenu* mnuFile;
+    QMap<int, QAction*> mifile;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createPanes();
+    void createSearchPanel();
+    void createFileMenu();
+    void createToolbar();
+    void connectHandlers();
+    void installWindowSeams();
+
+    void shutDown();
+    void mifile_Click(int index);
+
+    // Left button only; the bar shows the shadow colour while it is dragged.
+    void startSplitDrag(PicturePanel& bar, Qt::MouseButton button, int grab);
+    void picTrSplit_MouseDown(Qt::MouseButton button, int x);
+    void picTrSplit_MouseMove(int x);
+    void picTrSplit_MouseUp(int x);
+    void moveTrSplit(int x);
+    void picTmSplit_MouseDown(Qt::MouseButton button, int y);
+    void picTmSplit_MouseMove(int y);
+    void picTmSplit_MouseUp(int y);
+    void moveTmSplit(int y);
+    void picStTitle_Click();
+
+    void clearStatusLine();
+    int toolbarHeight() const;
+
+    QWidget* client_;
+    platform::Seams seamsBefore_;
+    bool shutDownDone_ = false;
+};

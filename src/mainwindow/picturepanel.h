@@ -1,0 +1,46 @@
+#pragma once
+// A panel that keeps what is drawn on it: drawing goes into an image that the
+// panel shows whenever it is painted, so a title bar or the status line needs
+// no repainting code of its own. Setting the background colour clears the
+// panel to it. Mouse actions are reported in the panel's own pixels.
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+class PicturePanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit PicturePanel(QWidget* parent = nullptr);
+
+    QColor backColor() const { return backColor_; }
+    void setBackColor(const QColor& color);
+    // Fills the drawing with the background colour.
+    void clear();
+    // Draws into the kept image; the panel shows it at its next paint.
+    void draw(const std::function<void(QPainter&)>& painting);
+    const QImage& picture() const { return picture_; }
+
+Q_SIGNALS:
+    void mouseDown(Qt::MouseButton button, int x, int y);
+    void mouseMove(Qt::MouseButtons buttons, int x, int y);
+    void mouseUp(Qt::MouseButton button, int x, int y);
+    // A left-button press and release both inside the panel.
+    void click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void fitPicture();
+
+    QColor backColor_;
+    QImage picture_;
+};

@@ -1,0 +1,73 @@
+#include "mainwindow/settings.h"
+
+#include "mainwindow/inifile.h"
+#include "support/globals.h"
+#include "support/platform.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QString kListSection = QStringLiteral("ListSettings");
+const QString kPlayerSection = QStringLiteral("kwo:01");
+
+// The words True and False in any case, or a number (non-zero is true);
+// anything else is no boolean at all.
+std::optional<bool> toBoolean(const QString& text) {
+    const QString word = text.trimmed();
+    if (word.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+    if (word.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double number = QLocale::c().toDouble(word, &ok);
+    if (!ok || std::isnan(number)) return std::nullopt;
+    return number != 0.0;
+}
+
+void readBoolean(const clsIniFile& ini, const QString& key, bool& setting) {
+    if (const std::optional<bool> value = toBoolean(ini.GetString(key, QString()))) setting = *value;
+}
+
+QString booleanText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+QString settingsFilePath() {
+    return platform::programFolder() + QStringLiteral("/vesk.ini");
+}
+
+void LoadSettings() {
+    clsIniFile ini;
+    ini.setFilename(settingsFilePath());
+
+    ini.setSection(kListSection);
+    const QString headers = ini.GetString(QStringLiteral("ColumnHeaders"), QString());
+    if (!headers.isEmpty()) {
+        const QStringList fields = headers.split(u',');
+        // Slot 0 is never used, so there is room for twelve fields; more are dropped.
+        const qsizetype used = std::min<qsizetype>(fields.size(), qsizetype(ColumnOrder.size()) - 1);
+        for (qsizetype k = 1; k <= used; ++k)
+            ColumnOrder[std::size_t(k)] = fields[k - 1];
+    }
+
+    ini.setSection(kPlayerSection);
+    readBoolean(ini, QStringLiteral("REALTIMELoad"), RealtimeLoad);
+    readBoolean(ini, QStringLiteral("ARCREALTIMELoad"), ArcRealtimeLoad);
+}
+
+void SaveSettings() {
+    clsIniFile ini;
+    ini.setFilename(settingsFilePath());
+
+    ini.setSection(kListSection);
+    const QStringList fields(ColumnOrder.begin() + 1, ColumnOrder.end());
+    ini.SetString(QStringLiteral("ColumnHeaders"), fields.join(u','));
+
+    ini.setSection(kPlayerSection);
+    ini.SetString(QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad));
+    ini.SetString(QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad));
+}

@@ -1,0 +1,56 @@
+// How the program starts and ends: both sequences run in a fixed order, since
+// each step relies on the one before (the column order must be read before the
+// lists lay out their columns; the list is saved before the column order and
+// the settings that describe it).
+#include "mainwindow/frmmain.h"
+
+#include "archive/modarcglobal.h"
+#include "catalogue/bmslist.h"
+#include "controls/listcontrol.h"
+#include "controls/treecontrol.h"
+#include "mainwindow/settings.h"
+#include "support/globals.h"
+
+namespace {
+
+QString defaultListPath() {
+    return platform::programFolder() + QStringLiteral("/default.vsk");
+}
+
+} // namespace
+
+void frmMain::startUp() {
+    SetListTitle(QStringLiteral("vesk level 0"));
+    StackHeight = 100;
+    LoadSettings();
+    listNew();
+    sTempPath = platform::tempPath();
+    show();
+    // Not ignoring errors: a missing or damaged default list is reported.
+    blist->ListLoad(defaultListPath(), false);
+}
+
+void frmMain::listNew() {
+    blist = std::make_unique<clsBMSList>();
+    blist->setOTreeView(trvFolders);
+    blist->setOListView(lvwList);
+    blist->ListClear();
+    btemp = std::make_unique<clsBMSList>();
+    btemp->setOListView(lvwTemp);
+    btemp->ListClear();
+    bsresult = std::make_unique<clsBMSList>();
+    bsresult->setOListView(lvwSResult);
+    bsresult->ListClear();
+}
+
+void frmMain::shutDown() {
+    // Every way of closing ends here; the first one does the work. A window
+    // that never started has nothing to save.
+    if (shutDownDone_ || !blist) return;
+    shutDownDone_ = true;
+    blist->ListSave(defaultListPath(), false);
+    modArcGlobal::CleanScratchFolder();
+    blist->SaveListHeaderPos();
+    SaveSettings();
+    endProcess(0);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The four archive formats as test parameters: how to write one and which
+// layer reads it.
+
+#include "archive/layer.h"
+#include "archivewriters.h"
+
+#include <QTemporaryDir>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace archivetest {
+
+struct FormatCase {
+    const char* name;
+    arc::Format format;
+    QByteArray (*write)(const QList<testsupport::ArchiveMember>&);
+    const char* extension;
+    qsizetype sfxStubBytes; // a stub the format's reader looks past
+};
+
+inline const std::array<FormatCase, 4> kFormats = {{
+    {"Lzh", arc::Format::Lha, [](const auto& m) { return testsupport::lzhArchive(m); }, ".lzh", 4096},
+    {"Zip", arc::Format::Zip, [](const auto& m) { return testsupport::zipArchive(m); }, ".zip", 4096},
+    {"Cab", arc::Format::Cab, [](const auto& m) { return testsupport::cabArchive(m); }, ".cab", 4096},
+    // libarchive looks for a RAR mark behind an MZ stub from 64 KiB on, where real stubs end.
+    {"Rar", arc::Format::Rar, [](const auto& m) { return testsupport::rar4Archive(m); }, ".rar", 70000},
+}};
+
+inline std::string formatName(const ::testing::TestParamInfo<FormatCase>& info) {
+    return info.param.name;
+}
+
+// Writes an archive into the folder; the path, or empty on failure.
+inline QString writeArchive(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    return testsupport::writeBytes(path, bytes) ? path : QString();
+}
+
+} // namespace archivetest

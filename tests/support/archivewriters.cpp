@@ -1,0 +1,339 @@
+#include "archivewriters.h"
+
+#include "support/cp932.h"
+#include "support/locale.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <archive.h>
+#include <archive_entry.h>
+#include <memory>
+
+namespace testsupport {
+namespace {
+
+template <typename T> void put(QByteArray& out, T value) {
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+template <typename T> void putAt(QByteArray& out, qsizetype at, T value) {
+    qToLittleEndian(value, out.data() + at);
+}
+
+quint64 originalSize(const ArchiveMember& member) {
+    return member.claimedSize >= 0 ? quint64(member.claimedSize) : quint64(member.data.size());
+}
+
+QByteArray encodedName(const QString& name, NameCoding coding) {
+    return coding == NameCoding::Utf8 ? name.toUtf8() : cp932::encode(name);
+}
+
+quint16 dosDate(const QDateTime& time) {
+    const QDate date = time.toLocalTime().date();
+    return quint16(((date.year() - 1980) << 9) | (date.month() << 5) | date.day());
+}
+
+quint16 dosTime(const QDateTime& time) {
+    const QTime clock = time.toLocalTime().time();
+    return quint16((clock.hour() << 11) | (clock.minute() << 5) | (clock.second() / 2));
+}
+
+// --- ZIP through libarchive ----------------------------------------------------
+
+struct WriteFree {
+    void operator()(struct archive* writer) const noexcept { archive_write_free(writer); }
+};
+struct EntryFree {
+    void operator()(struct archive_entry* entry) const noexcept { archive_entry_free(entry); }
+};
+
+la_ssize_t appendTo(struct archive*, void* target, const void* data, size_t size) {
+    static_cast<QByteArray*>(target)->append(static_cast<const char*>(data), qsizetype(size));
+    return la_ssize_t(size);
+}
+
+// Sets the original size of the n-th member in both the local header and the
+// central directory, where the seekable reader looks.
+void claimZipSize(QByteArray& zip, int memberIndex, quint64 size) {
+    const quint32 claimed = size > 0xFFFFFFF0u ? 0xFFFFFFF0u : quint32(size);
+    int seenLocal = 0;
+    int seenCentral = 0;
+    for (qsizetype at = 0; at + 4 <= zip.size(); ++at) {
+        if (zip.mid(at, 4) == QByteArray("PK\3\4", 4) && seenLocal++ == memberIndex)
+            putAt<quint32>(zip, at + 22, claimed);
+        if (zip.mid(at, 4) == QByteArray("PK\1\2", 4) && seenCentral++ == memberIndex)
+            putAt<quint32>(zip, at + 24, claimed);
+    }
+}
+
+// --- LZH -----------------------------------------------------------------------
+
+void putLhaExtension(QByteArray& header, quint8 type, const QByteArray& data) {
+    // Each extension's size (type, data and the next size) goes in front of it.
+    putAt<quint16>(header, header.size() - 2, quint16(1 + data.size() + 2));
+    header.append(char(type));
+    header.append(data);
+    put<quint16>(header, 0);
+}
+
+QByteArray lhaHeader(const ArchiveMember& member) {
+    QString folder = member.name;
+    QString name;
+    if (member.kind != ArchiveMember::Kind::Folder) {
+        const qsizetype slash = member.name.lastIndexOf(QLatin1Char('/'));
+        name = member.name.mid(slash + 1);
+        folder = member.name.left(slash + 1);
+    }
+    QByteArray header;
+    put<quint16>(header, 0); // the header size, filled below
+    header.append(member.kind == ArchiveMember::Kind::Folder ? "-lhd-" : "-lh0-");
+    put<quint32>(header, quint32(member.data.size()));
+    put<quint32>(header, quint32(originalSize(member)));
+    put<quint32>(header, quint32(member.modified.toSecsSinceEpoch()));
+    header.append(char(0x20));
+    header.append(char(2));
+    put<quint16>(header, crc16(member.data));
+    header.append('U');
+    put<quint16>(header, 0);
+
+    // The common extension holds the header's own CRC, computed with itself as zero.
+    putLhaExtension(header, 0x00, QByteArray(2, '\0'));
+    const qsizetype headerCrcAt = header.size() - 4;
+    QByteArray storedName = cp932::encode(name);
+    if (member.kind == ArchiveMember::Kind::Symlink) storedName += '|' + cp932::encode(member.linkTarget);
+    putLhaExtension(header, 0x01, storedName);
+    if (!folder.isEmpty()) putLhaExtension(header, 0x02, cp932::encode(folder).replace('/', '\xFF'));
+    const quint16 mode = member.kind == ArchiveMember::Kind::Folder    ? 040755
+                         : member.kind == ArchiveMember::Kind::Symlink ? 0120777
+                                                                       : 0100644;
+    QByteArray modeBytes;
+    put<quint16>(modeBytes, mode);
+    putLhaExtension(header, 0x50, modeBytes);
+    // A header whose size ends in a zero byte would read as the end mark.
+    if ((header.size() & 0xFF) == 0) header.append('\0');
+    putAt<quint16>(header, 0, quint16(header.size()));
+    putAt<quint16>(header, headerCrcAt, crc16(header));
+    return header;
+}
+
+// --- RAR 4 ---------------------------------------------------------------------
+
+constexpr quint8 kRarFileBlock = 0x74;
+constexpr quint16 kRarLongBlock = 0x8000;
+constexpr quint16 kRarLargeSizes = 0x0100;
+constexpr quint16 kRarFolder = 0x00E0;
+constexpr quint8 kRarHostWindows = 2;
+constexpr quint8 kRarHostUnix = 3;
+
+QByteArray rarBlock(quint8 type, quint16 flags, const QByteArray& body) {
+    QByteArray block;
+    block.append(char(type));
+    put<quint16>(block, flags);
+    put<quint16>(block, quint16(7 + body.size()));
+    block.append(body);
+    QByteArray withCrc;
+    put<quint16>(withCrc, quint16(crc32(block) & 0xFFFF));
+    return withCrc + block;
+}
+
+QByteArray rarFileBlock(const ArchiveMember& member) {
+    const bool link = member.kind == ArchiveMember::Kind::Symlink;
+    const bool folder = member.kind == ArchiveMember::Kind::Folder;
+    const QByteArray data = link ? member.linkTarget.toUtf8() : member.data;
+    const quint64 size = link ? quint64(data.size()) : originalSize(member);
+    QString name = member.name;
+    if (!link) name.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    while (folder && name.endsWith(QLatin1Char('\\')))
+        name.chop(1);
+    const QByteArray storedName = cp932::encode(name);
+    quint16 flags = kRarLongBlock | (folder ? kRarFolder : 0);
+    if (size > 0xFFFFFFFFu) flags |= kRarLargeSizes;
+
+    QByteArray body;
+    put<quint32>(body, quint32(data.size()));
+    put<quint32>(body, quint32(size & 0xFFFFFFFFu));
+    body.append(char(link ? kRarHostUnix : kRarHostWindows));
+    put<quint32>(body, crc32(data));
+    put<quint32>(body, quint32(dosDate(member.modified)) << 16 | dosTime(member.modified));
+    body.append(char(20));   // version needed: 2.0
+    body.append(char(0x30)); // stored
+    put<quint16>(body, quint16(storedName.size()));
+    put<quint32>(body, link ? 0120777 : folder ? 0x10 : 0x20);
+    if (flags & kRarLargeSizes) {
+        put<quint32>(body, 0);
+        put<quint32>(body, quint32(size >> 32));
+    }
+    body.append(storedName);
+    return rarBlock(kRarFileBlock, flags, body) + data;
+}
+
+} // namespace
+
+QDateTime ArchiveMember::defaultModified() {
+    return QDateTime(QDate(2001, 3, 15), QTime(17, 30, 8));
+}
+
+ArchiveMember fileMember(const QString& name, const QByteArray& data) {
+    ArchiveMember member;
+    member.name = name;
+    member.data = data;
+    return member;
+}
+
+ArchiveMember folderMember(const QString& name) {
+    ArchiveMember member;
+    member.name = name;
+    member.kind = ArchiveMember::Kind::Folder;
+    return member;
+}
+
+ArchiveMember linkMember(const QString& name, const QString& target) {
+    ArchiveMember member;
+    member.name = name;
+    member.kind = ArchiveMember::Kind::Symlink;
+    member.linkTarget = target;
+    return member;
+}
+
+QByteArray zipArchive(const QList<ArchiveMember>& members, NameCoding names, ZipMethod method) {
+    support::ensureUtf8Ctype();
+    QByteArray out;
+    const std::unique_ptr<struct archive, WriteFree> writer(archive_write_new());
+    archive_write_set_format_zip(writer.get());
+    archive_write_set_bytes_in_last_block(writer.get(), 1);
+    archive_write_set_options(writer.get(),
+                              names == NameCoding::Utf8 ? "hdrcharset=UTF-8" : "hdrcharset=CP932");
+    if (method == ZipMethod::Store) archive_write_set_options(writer.get(), "compression=store");
+    archive_write_open(writer.get(), &out, nullptr, appendTo, nullptr);
+    for (const ArchiveMember& member : members) {
+        const std::unique_ptr<struct archive_entry, EntryFree> entry(archive_entry_new());
+        archive_entry_update_pathname_utf8(entry.get(), member.name.toUtf8().constData());
+        archive_entry_set_mtime(entry.get(), member.modified.toSecsSinceEpoch(), 0);
+        switch (member.kind) {
+        case ArchiveMember::Kind::File:
+            archive_entry_set_filetype(entry.get(), AE_IFREG);
+            archive_entry_set_perm(entry.get(), 0644);
+            archive_entry_set_size(entry.get(), member.data.size());
+            break;
+        case ArchiveMember::Kind::Folder:
+            archive_entry_set_filetype(entry.get(), AE_IFDIR);
+            archive_entry_set_perm(entry.get(), 0755);
+            break;
+        case ArchiveMember::Kind::Symlink:
+            archive_entry_set_filetype(entry.get(), AE_IFLNK);
+            archive_entry_set_perm(entry.get(), 0777);
+            archive_entry_update_symlink_utf8(entry.get(), member.linkTarget.toUtf8().constData());
+            break;
+        }
+        archive_write_header(writer.get(), entry.get());
+        if (member.kind == ArchiveMember::Kind::File)
+            archive_write_data(writer.get(), member.data.constData(), std::size_t(member.data.size()));
+    }
+    archive_write_close(writer.get());
+    for (int i = 0; i < members.size(); ++i)
+        if (members[i].claimedSize >= 0) claimZipSize(out, i, quint64(members[i].claimedSize));
+    return out;
+}
+
+QByteArray lzhArchive(const QList<ArchiveMember>& members) {
+    QByteArray out;
+    for (const ArchiveMember& member : members) {
+        out += lhaHeader(member);
+        out += member.data;
+    }
+    out.append('\0');
+    return out;
+}
+
+QByteArray cabArchive(const QList<ArchiveMember>& members, NameCoding names) {
+    constexpr qsizetype kHeaderBytes = 36;
+    constexpr qsizetype kFolderBytes = 8;
+    constexpr qsizetype kBlockBytes = 32768; // the most one uncompressed data block holds
+    QByteArray files;
+    QByteArray stream;
+    for (const ArchiveMember& member : members) {
+        QString name = member.name;
+        name.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        put<quint32>(files, quint32(originalSize(member)));
+        put<quint32>(files, quint32(stream.size()));
+        put<quint16>(files, 0); // folder 0
+        put<quint16>(files, dosDate(member.modified));
+        put<quint16>(files, dosTime(member.modified));
+        put<quint16>(files, names == NameCoding::Utf8 ? 0xA0 : 0x20);
+        files += encodedName(name, names);
+        files.append('\0');
+        stream += member.data;
+    }
+    const qsizetype dataStart = kHeaderBytes + kFolderBytes + files.size();
+    QByteArray blocks;
+    quint16 blockCount = 0;
+    for (qsizetype at = 0; at < stream.size(); at += kBlockBytes, ++blockCount) {
+        const QByteArray chunk = stream.mid(at, kBlockBytes);
+        put<quint32>(blocks, 0); // no checksum
+        put<quint16>(blocks, quint16(chunk.size()));
+        put<quint16>(blocks, quint16(chunk.size()));
+        blocks += chunk;
+    }
+    QByteArray cab("MSCF", 4);
+    put<quint32>(cab, 0);
+    put<quint32>(cab, quint32(dataStart + blocks.size()));
+    put<quint32>(cab, 0);
+    put<quint32>(cab, quint32(kHeaderBytes + kFolderBytes));
+    put<quint32>(cab, 0);
+    cab.append(char(3));
+    cab.append(char(1));
+    put<quint16>(cab, 1);
+    put<quint16>(cab, quint16(members.size()));
+    put<quint16>(cab, 0);
+    put<quint16>(cab, 0x1234);
+    put<quint16>(cab, 0);
+    put<quint32>(cab, quint32(dataStart));
+    put<quint16>(cab, blockCount);
+    put<quint16>(cab, 0); // no compression
+    return cab + files + blocks;
+}
+
+QByteArray rar4Archive(const QList<ArchiveMember>& members) {
+    QByteArray out("Rar!\x1a\x07\x00", 7);
+    out += rarBlock(0x73, 0, QByteArray(6, '\0'));
+    for (const ArchiveMember& member : members)
+        out += rarFileBlock(member);
+    out += rarBlock(0x7B, 0x4000, QByteArray());
+    return out;
+}
+
+QByteArray mzStub(qsizetype size) {
+    QByteArray stub("MZ");
+    stub.append(QByteArray(size - 2, '\x90'));
+    return stub;
+}
+
+quint16 crc16(const QByteArray& bytes) {
+    quint16 crc = 0;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0xA001) : quint16(crc >> 1);
+    }
+    return crc;
+}
+
+quint32 crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() &&
+           file.flush();
+}
+
+} // namespace testsupport

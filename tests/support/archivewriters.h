@@ -1,0 +1,54 @@
+#pragma once
+// Archives made by the tests themselves: ZIP through libarchive's writer, and
+// small writers of our own for LZH (-lh0-, level 2 headers), CAB (one
+// uncompressed folder) and RAR 4 (stored), which also make the hostile cases
+// that no ordinary tool writes: climbing and absolute names, links, members
+// that claim more than they hold.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace testsupport {
+
+struct ArchiveMember {
+    enum class Kind { File, Folder, Symlink };
+
+    QString name; // "/" between folders; the writers store each format's own way
+    QByteArray data;
+    Kind kind = Kind::File;
+    QString linkTarget;
+    qint64 claimedSize = -1; // written as the original size instead of the data's size
+    QDateTime modified = defaultModified();
+
+    // 15 March 2001, 17:30:08 local time.
+    static QDateTime defaultModified();
+};
+
+ArchiveMember fileMember(const QString& name, const QByteArray& data);
+ArchiveMember folderMember(const QString& name);
+ArchiveMember linkMember(const QString& name, const QString& target);
+
+enum class NameCoding { Cp932, Utf8 };
+enum class ZipMethod { Deflate, Store };
+
+// ZIP names in code page 932 carry no flag; UTF-8 names carry the flag bit 11.
+QByteArray zipArchive(const QList<ArchiveMember>& members, NameCoding names = NameCoding::Cp932,
+                      ZipMethod method = ZipMethod::Deflate);
+QByteArray lzhArchive(const QList<ArchiveMember>& members);
+// CAB marks UTF-8 names with the attribute 0x80.
+QByteArray cabArchive(const QList<ArchiveMember>& members, NameCoding names = NameCoding::Cp932);
+QByteArray rar4Archive(const QList<ArchiveMember>& members);
+
+// "MZ" and padding: the stub of a self-extracting file.
+QByteArray mzStub(qsizetype size);
+
+// CRC-16 as LHA stores it, and CRC-32 as ZIP and RAR store it.
+quint16 crc16(const QByteArray& bytes);
+quint32 crc32(const QByteArray& bytes);
+
+// Writes the file whole; false on any failure.
+bool writeBytes(const QString& path, const QByteArray& bytes);
+
+} // namespace testsupport
