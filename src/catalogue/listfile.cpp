@@ -5,6 +5,7 @@
 #include "catalogue/bmslist.h"
 
 #include "catalogue/listfilecodec.h"
+#include "support/atomicfile.h"
 #include "support/modgeneral.h"
 #include "support/platform.h"
 
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 namespace {
 
@@ -90,15 +90,8 @@ bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
     ShowStatus(QStringLiteral("保存しています..."));
     const qint64 start = platform::tickCount();
 
-    // The new content goes to a temporary file beside the old one and takes
-    // its name only once written whole, so a failed save leaves the previous
-    // list as it was. The explicit flush matters: commit does not notice a
-    // write that fails while the buffer is flushed at close, and would put a
-    // cut-off file in place of the list.
-    const QByteArray bytes = listfile::toBytes(tables_);
-    QSaveFile file(Filename);
-    const bool ok =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit();
+    // A failed save leaves the previous list as it was.
+    const bool ok = support::writeFileAtomically(Filename, listfile::toBytes(tables_));
 
     ShowStatus(QStringLiteral("保存完了(") + elapsedText(start));
     if (!ok && !IgnoreError)

@@ -1,10 +1,10 @@
 #include "mainwindow/inifile.h"
 
 #include "mainwindow/inidocument.h"
+#include "support/atomicfile.h"
 #include "support/cp932.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <functional>
 #include <limits>
@@ -34,11 +34,7 @@ bool rewrite(const QString& path, const std::function<bool(IniDocument&)>& chang
     if (!bytes) return false;
     IniDocument doc = IniDocument::fromBytes(*bytes);
     if (!change(doc)) return true;
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    const QByteArray written = doc.toBytes();
-    if (out.write(written) != written.size()) return false;
-    return out.commit();
+    return support::writeFileAtomically(path, doc.toBytes());
 }
 
 // The leading decimal number of a text, held to the 32-bit range; 0 when it has none.

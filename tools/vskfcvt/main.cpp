@@ -12,10 +12,10 @@
 #include "textcatalogue.h"
 
 #include "catalogue/listfilecodec.h"
+#include "support/atomicfile.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -52,12 +52,10 @@ bool readInput(const QString& path, QByteArray& bytes) {
 }
 
 bool writeOutput(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Flushed before the commit, which would not notice a failing flush and
-    // put a cut-off file in place.
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() && file.commit())
+    QString why;
+    if (support::writeFileAtomically(path, bytes, &why))
         return true;
-    complain(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    complain(QStringLiteral("cannot write %1: %2").arg(path, why));
     return false;
 }
 
