@@ -26,6 +26,11 @@ quint64 originalSize(const ArchiveMember& member) {
     return member.claimedSize >= 0 ? quint64(member.claimedSize) : quint64(member.data.size());
 }
 
+// Formats with 32-bit sizes get the largest claim they can hold.
+quint32 originalSize32(const ArchiveMember& member) {
+    return quint32(std::min<quint64>(originalSize(member), 0xFFFFFFF0u));
+}
+
 QByteArray encodedName(const QString& name, NameCoding coding) {
     return coding == NameCoding::Utf8 ? name.toUtf8() : cp932::encode(name);
 }
@@ -90,7 +95,7 @@ QByteArray lhaHeader(const ArchiveMember& member) {
     put<quint16>(header, 0); // the header size, filled below
     header.append(member.kind == ArchiveMember::Kind::Folder ? "-lhd-" : "-lh0-");
     put<quint32>(header, quint32(member.data.size()));
-    put<quint32>(header, quint32(originalSize(member)));
+    put<quint32>(header, originalSize32(member));
     put<quint32>(header, quint32(member.modified.toSecsSinceEpoch()));
     header.append(char(0x20));
     header.append(char(2));
@@ -256,7 +261,7 @@ QByteArray cabArchive(const QList<ArchiveMember>& members, NameCoding names) {
     for (const ArchiveMember& member : members) {
         QString name = member.name;
         name.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        put<quint32>(files, quint32(originalSize(member)));
+        put<quint32>(files, originalSize32(member));
         put<quint32>(files, quint32(stream.size()));
         put<quint16>(files, 0); // folder 0
         put<quint16>(files, dosDate(member.modified));
