@@ -39,8 +39,9 @@ quint64 le64(const QByteArray& b, qsizetype at) {
     return littleEndian(b, at, 8);
 }
 
+// Both names come from the same stored bytes, so only separators can differ.
 QString normalizedKey(const QString& path) {
-    QString key = normalizedMemberPath(path).toCaseFolded();
+    QString key = normalizedMemberPath(path);
     while (key.endsWith(QLatin1Char('/')))
         key.chop(1);
     return key;
@@ -264,6 +265,7 @@ StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint6
     case Format::Zip:
         directory.members_ = readZipDirectory(readAt, fileSize);
         directory.byName_ = true;
+        directory.byPath_.reserve(qsizetype(directory.members_.size()));
         for (qsizetype i = 0; i < qsizetype(directory.members_.size()); ++i)
             directory.byPath_[normalizedKey(directory.members_[i].path)].append(i);
         break;

@@ -1,9 +1,13 @@
 #include "archive/entrytext.h"
+#include "archive/layerregistry.h"
 #include "fakelayer.h"
+#include "formatcases.h"
 #include "support/errors.h"
 #include "support/platform.h"
 #include "wrappercases.h"
 
+#include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -258,5 +262,38 @@ INSTANTIATE_TEST_SUITE_P(Paths, MemberPathSplit,
                                            SplitCase{"Absolute", "/abs.bms", "/", "abs.bms"},
                                            SplitCase{"Japanese", "曲/譜面.bms", "曲/", "譜面.bms"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The same wrappers over their real layers and archives written here.
+class RealWrapper : public ::testing::TestWithParam<WrapperCase> {};
+
+TEST_P(RealWrapper, ReadsTheTableOfContents) {
+    const FormatCase& format = *std::find_if(
+        kFormats.begin(), kFormats.end(), [](const FormatCase& f) { return f.format == GetParam().format; });
+    QTemporaryDir dir;
+    const QString path =
+        writeArchive(dir, QStringLiteral("pack") + QLatin1String(format.extension),
+                     format.write({testsupport::fileMember(QStringLiteral("x.bms"), QByteArray()),
+                                   testsupport::fileMember(QStringLiteral("x.bmp"), "image"),
+                                   testsupport::fileMember(QStringLiteral("sub/deeper/y.bme"), "y")}));
+    const std::unique_ptr<cArc> wrapper = GetParam().make(arc::layerFor(format.format));
+    const qint16 count = wrapper->SetArcFile(path, QStringLiteral("*.bms"));
+    ASSERT_EQ(count, GetParam().passesCallerPattern ? 1 : 3);
+    EXPECT_EQ(wrapper->Filename(0), QStringLiteral("x.bms"));
+    EXPECT_EQ(wrapper->filepath(0), QString());
+    EXPECT_EQ(wrapper->FileOriginal(0), QString());
+    EXPECT_EQ(wrapper->FileDate(0), QString::fromUtf16(GetParam().fileDate));
+    EXPECT_EQ(wrapper->FILETIME(0), QStringLiteral("17:30:08"));
+    if (!GetParam().passesCallerPattern) {
+        EXPECT_EQ(wrapper->FileOriginal(1), QStringLiteral("5"));
+        EXPECT_EQ(wrapper->Filename(2), QStringLiteral("y.bme"));
+        EXPECT_EQ(wrapper->filepath(2), QStringLiteral("sub\\deeper/"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wrappers, RealWrapper, ::testing::ValuesIn(kWrappers), wrapperName);
 
 } // namespace
