@@ -5,8 +5,9 @@
 // is untrusted and bounded; a header that does not parse ends the walk, and
 // members without stored fields simply report 0.
 //
-// ZIP: the central directory. LHA: the member headers (CRC-16). RAR 4: the file
-// blocks (CRC-32, method). CAB keeps no packed size or checksum per member.
+// ZIP: the central directory. LHA: the member headers (CRC-16). RAR 4 and 5:
+// the file blocks (CRC-32, method). CAB keeps no packed size or checksum per
+// member.
 
 #include "archive/layer.h"
 
@@ -54,5 +55,6 @@ private:
 std::vector<StoredFields> readZipDirectory(const ReadAt& readAt, qint64 fileSize);
 std::vector<StoredFields> readLhaHeaders(const ReadAt& readAt, qint64 fileSize);
 std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize);
+std::vector<StoredFields> readRar5Blocks(const ReadAt& readAt, qint64 fileSize);
 
 } // namespace arc

@@ -128,6 +128,23 @@ TEST_P(Extraction, IsReachedThroughTheWrapper) {
     EXPECT_EQ(readAll(out + QStringLiteral("a.bms")), "A");
 }
 
+TEST(Utf8Names, AreWrittenAsTheyAreStored) {
+    QTemporaryDir dir;
+    const QString archive =
+        writeArchive(dir, QStringLiteral("u.zip"),
+                     testsupport::zipArchive({fileMember(QStringLiteral("é/한글 曲.bms"), "x")},
+                                             testsupport::NameCoding::Utf8));
+    const QString out = dir.filePath(QStringLiteral("out/"));
+    arc::LibarchiveLayer layer(arc::Format::Zip);
+    QByteArray output(100, '\0');
+    EXPECT_EQ(layer.command(0,
+                            QStringLiteral("-x ") + archive + QLatin1Char(' ') + out +
+                                QStringLiteral(" \"é/한글 曲.bms\""),
+                            output),
+              arc::code::Success);
+    EXPECT_EQ(readAll(out + QStringLiteral("한글 曲.bms")), "x");
+}
+
 struct FailureCase {
     const char* name;
     qint32 expected;

@@ -134,8 +134,7 @@ std::vector<HostileCase> hostileCases() {
     std::vector<HostileCase> cases;
     for (const FormatCase& format : kFormats)
         for (const HostileKind& kind : hostileKinds())
-            if (!kind.needsLinks || format.format != arc::Format::Cab) // CAB has no links
-                cases.push_back({format, kind});
+            if (!kind.needsLinks || format.hasLinks) cases.push_back({format, kind});
     return cases;
 }
 
@@ -191,14 +190,23 @@ INSTANTIATE_TEST_SUITE_P(Archives, Hostile, ::testing::ValuesIn(hostileCases()),
     return std::string(info.param.format.name) + info.param.kind.name;
 });
 
-TEST(HostileOutputFolder, ALinkAlreadyThereIsReplacedNotFollowed) {
+// A name in the output folder that already leads elsewhere: the member
+// replaces the name, and what it led to stays as it was.
+struct PlantedName {
+    const char* name;
+    int (*plant)(const char* target, const char* name);
+};
+
+class HostileOutputFolder : public ::testing::TestWithParam<PlantedName> {};
+
+TEST_P(HostileOutputFolder, IsReplacedNotWrittenThrough) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("target.txt"));
     ASSERT_TRUE(testsupport::writeBytes(target, "original"));
     const QString out = dir.filePath(QStringLiteral("out/"));
     ASSERT_TRUE(QDir().mkpath(out));
-    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(),
-                        QFile::encodeName(out + QStringLiteral("a.bms")).constData()),
+    ASSERT_EQ(GetParam().plant(QFile::encodeName(target).constData(),
+                               QFile::encodeName(out + QStringLiteral("a.bms")).constData()),
               0);
     const QString archive =
         writeArchive(dir, QStringLiteral("pack.zip"),
@@ -208,8 +216,18 @@ TEST(HostileOutputFolder, ALinkAlreadyThereIsReplacedNotFollowed) {
     EXPECT_EQ(layer.command(0, QStringLiteral("-x ") + archive + QLatin1Char(' ') + out, output),
               arc::code::Success);
     EXPECT_EQ(readAll(target), "original");
-    EXPECT_FALSE(QFileInfo(out + QStringLiteral("a.bms")).isSymLink());
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(out + QStringLiteral("a.bms")).constData(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_nlink, 1u);
     EXPECT_EQ(readAll(out + QStringLiteral("a.bms")), "payload");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostileOutputFolder,
+    ::testing::Values(PlantedName{"SymbolicLink", ::symlink}, PlantedName{"HardLink", ::link},
+                      PlantedName{"Pipe",
+                                  [](const char*, const char* name) { return ::mkfifo(name, 0600); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,14 +71,16 @@ TEST_F(Detection, PutsAFreshWrapperWithDefaultSettingsIntoOArc) {
 }
 
 TEST_F(Detection, ChoosesTheWrapperOfEachFormatAndOfItsSelfExtractingFiles) {
-    for (std::size_t i = 0; i < kFormats.size(); ++i) {
-        const FormatCase& format = kFormats[i];
+    for (const FormatCase& format : kFormats) {
+        const WrapperCase& wrapper =
+            *std::find_if(kWrappers.begin(), kWrappers.end(),
+                          [&](const WrapperCase& w) { return w.format == format.format; });
         const QByteArray archive = format.write({fileMember(QStringLiteral("pack/a.bms"), "A")});
         for (const QByteArray& bytes : {archive, testsupport::mzStub(format.sfxStubBytes) + archive}) {
             const QString path = writeArchive(dir, QStringLiteral("pack.exe"), bytes);
             modArcGlobal::DetectArchiver(path);
             ASSERT_TRUE(oArc) << format.name;
-            EXPECT_EQ(oArc->DefaultCommand(), QString::fromUtf16(kWrappers[i].defaultCommand)) << format.name;
+            EXPECT_EQ(oArc->DefaultCommand(), QString::fromUtf16(wrapper.defaultCommand)) << format.name;
             EXPECT_EQ(oArc->SetArcFile(path, QString()), 1) << format.name;
             EXPECT_EQ(oArc->Filename(0), QStringLiteral("a.bms")) << format.name;
         }
