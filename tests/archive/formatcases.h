@@ -5,6 +5,7 @@
 #include "archive/layer.h"
 #include "archivewriters.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
@@ -32,6 +33,12 @@ inline const std::array<FormatCase, 5> kFormats = {{
 }};
 inline std::string formatName(const ::testing::TestParamInfo<FormatCase>& info) {
     return info.param.name;
+}
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Writes an archive into the folder; the path, or empty on failure.

@@ -19,11 +19,6 @@ using testsupport::linkMember;
 
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Every entry under a folder, links not followed: path -> kind and content.
 std::map<QString, QByteArray> snapshot(const QString& root) {
     std::map<QString, QByteArray> entries;
