@@ -111,6 +111,24 @@ TEST_P(Extraction, RefusesAMemberBeyondTheSizeLimit) {
     EXPECT_EQ(namesIn(out), QStringList{QStringLiteral("small.bms")});
 }
 
+TEST_P(Extraction, StopsAMemberThatExpandsBeyondItsClaimAndTheLimit) {
+    ArchiveMember lying = fileMember(QStringLiteral("lying.bms"), QByteArray(8000, 'x'));
+    lying.claimedSize = 100;
+    const QString archive =
+        write(QStringLiteral("pack"), {lying, fileMember(QStringLiteral("ok.bms"), "ok")});
+    ASSERT_FALSE(archive.isEmpty());
+    const qint32 result = run(archive, QStringLiteral("*.*"), 4096);
+    // The ZIP and CAB readers notice the false size themselves; the others
+    // deliver the data, and the limit stops it.
+    if (GetParam().format == arc::Format::Zip || GetParam().format == arc::Format::Cab) {
+        EXPECT_NE(result, arc::code::Success);
+    } else {
+        EXPECT_EQ(result, arc::code::DiskFull);
+    }
+    EXPECT_FALSE(QFile::exists(out + QStringLiteral("lying.bms")));
+    EXPECT_FALSE(namesIn(out).join(QLatin1Char(' ')).contains(QLatin1Char('.') + QStringLiteral("vesk")));
+}
+
 TEST_P(Extraction, IsReachedThroughTheWrapper) {
     const QString archive = write(QStringLiteral("pack"), {fileMember(QStringLiteral("pack/a.bms"), "A")});
     const WrapperCase& wrapperCase = wrapperFor(GetParam().format);
