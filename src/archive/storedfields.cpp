@@ -339,9 +339,8 @@ StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint6
     case Format::Zip:
         directory.members_ = readZipDirectory(readAt, fileSize);
         directory.byName_ = true;
-        directory.byPath_.reserve(qsizetype(directory.members_.size()));
-        for (qsizetype i = 0; i < qsizetype(directory.members_.size()); ++i)
-            directory.byPath_[normalizedKey(directory.members_[i].path)].append(i);
+        for (StoredFields& member : directory.members_)
+            member.path = normalizedKey(member.path);
         break;
     case Format::Lha:
         directory.members_ = readLhaHeaders(readAt, fileSize);
@@ -358,17 +357,7 @@ StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint6
 }
 
 const StoredFields* StoredDirectory::match(const QString& path, qint64 originalSize) {
-    if (byName_) {
-        const auto found = byPath_.constFind(normalizedKey(path));
-        if (found == byPath_.constEnd()) return nullptr;
-        for (const qsizetype i : *found) {
-            if (!used_[i] && members_[i].originalSize == originalSize) {
-                used_[i] = true;
-                return &members_[i];
-            }
-        }
-        return nullptr;
-    }
+    if (byName_) return matchByName(normalizedKey(path), originalSize);
     // Headers come in libarchive's order; one it skipped is passed over.
     for (qsizetype i = cursor_; i < qsizetype(members_.size()); ++i) {
         if (members_[i].originalSize == originalSize) {
@@ -377,6 +366,30 @@ const StoredFields* StoredDirectory::match(const QString& path, qint64 originalS
         }
     }
     return nullptr;
+}
+
+const StoredFields* StoredDirectory::matchByName(const QString& key, qint64 originalSize) {
+    const auto take = [this](qsizetype i) {
+        used_[std::size_t(i)] = true;
+        return &members_[std::size_t(i)];
+    };
+    const auto fits = [&](qsizetype i) {
+        const StoredFields& member = members_[std::size_t(i)];
+        return !used_[std::size_t(i)] && member.originalSize == originalSize && member.path == key;
+    };
+    // The central directory nearly always lists members in the order libarchive
+    // reads them, so the next one is tried before any lookup.
+    if (cursor_ < qsizetype(members_.size()) && fits(cursor_)) return take(cursor_++);
+    if (byPath_.isEmpty()) {
+        byPath_.reserve(qsizetype(members_.size()));
+        for (qsizetype i = 0; i < qsizetype(members_.size()); ++i)
+            byPath_.insert(members_[std::size_t(i)].path, i);
+    }
+    qsizetype best = -1;
+    const auto [first, last] = byPath_.equal_range(key);
+    for (auto it = first; it != last; ++it)
+        if (fits(it.value()) && (best < 0 || it.value() < best)) best = it.value();
+    return best < 0 ? nullptr : take(best);
 }
 
 } // namespace arc

@@ -21,7 +21,7 @@
 namespace arc {
 
 struct StoredFields {
-    QString path; // ZIP only: the name, decoded as libarchive decodes it
+    QString path; // ZIP only: the name as libarchive decodes it, "/" between folders
     qint64 originalSize = 0;
     qint64 packedSize = 0;
     quint32 crc = 0;
@@ -47,8 +47,10 @@ public:
 private:
     std::vector<StoredFields> members_;
     bool byName_ = false;
+    const StoredFields* matchByName(const QString& key, qint64 originalSize);
+
     std::vector<bool> used_;
-    QHash<QString, QList<qsizetype>> byPath_;
+    QMultiHash<QString, qsizetype> byPath_; // made on the first member out of order
     qsizetype cursor_ = 0;
 };
 
