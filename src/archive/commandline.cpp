@@ -71,6 +71,7 @@ std::optional<ParsedCommand> parseCommandLine(QStringView commandLine) {
     const QList<Token> tokens = tokenize(commandLine);
     qsizetype next = 0;
     std::optional<CommandAction> action;
+    // A one-letter first word is a command only when an archive can follow it.
     if (tokens.size() > 1) action = commandWord(tokens[0]);
     if (action) ++next;
     for (; next < tokens.size() && isSwitch(tokens[next]); ++next)

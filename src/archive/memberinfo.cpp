@@ -32,7 +32,8 @@ QString attributeOf(struct archive_entry* entry, const QString& path) {
     const bool folder = archive_entry_filetype(entry) == AE_IFDIR;
     const bool readOnly = (archive_entry_perm(entry) & 0200) == 0;
     QStringView withoutSlash(path);
-    if (folder) withoutSlash.chop(1);
+    if (withoutSlash.endsWith(QLatin1Char('/')) || withoutSlash.endsWith(QLatin1Char('\\')))
+        withoutSlash.chop(1);
     const bool hidden = bareMemberName(withoutSlash).startsWith(QLatin1Char('.'));
     QString text(4, QLatin1Char('-'));
     if (folder) text[0] = QLatin1Char('d');

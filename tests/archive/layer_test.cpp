@@ -1,6 +1,8 @@
 #include "archive/layer.h"
 #include "archive/libarchivelayer.h"
+#include "archive/libarchivereader.h"
 #include "archive/listingtext.h"
+#include "archive/memberinfo.h"
 #include "archive/resultcodes.h"
 #include "formatcases.h"
 #include "support/cp932.h"
@@ -10,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <archive.h>
+#include <archive_entry.h>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -267,6 +271,23 @@ TEST(ToolArchives, CompressedMembersListAndExtract) {
         ASSERT_TRUE(extracted.open(QIODevice::ReadOnly));
         EXPECT_EQ(extracted.readAll(), chart);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Found by fuzzing: a folder member whose name is empty once decoded.
+TEST(MemberRecord, OfAFolderWithoutANameIsEmpty) {
+    const std::unique_ptr<struct archive, arc::ArchiveReadFree> reader(archive_read_new());
+    struct archive_entry* entry = archive_entry_new();
+    archive_entry_set_filetype(entry, AE_IFDIR);
+    archive_entry_copy_pathname(entry, "");
+    archive_entry_set_perm(entry, 0755);
+    const arc::MemberInfo info = arc::describeMember(reader.get(), entry, nullptr);
+    archive_entry_free(entry);
+    EXPECT_EQ(info.path, QString());
+    EXPECT_EQ(info.attribute, QStringLiteral("d---"));
 }
 
 } // namespace
