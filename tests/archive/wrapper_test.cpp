@@ -71,6 +71,12 @@ TEST_P(EveryWrapper, KeepsCommandLineOutputAndResult) {
     // Only the ZIP wrapper drops the output of a failed command.
     EXPECT_EQ(wrapper->OutPut(),
               GetParam().format == arc::Format::Zip ? QString() : QStringLiteral("Extracted a.bms\n"));
+
+    layer->commandText.clear();
+    layer->commandResult = 0;
+    wrapper->setCommandLine(QStringLiteral("x /b.arc /out/"));
+    EXPECT_EQ(wrapper->OutPut(), QString());
+    EXPECT_EQ(wrapper->ErrString(), QString());
 }
 
 TEST_P(EveryWrapper, HandlesAnOutputThatFillsTheBuffer) {
