@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -184,6 +185,30 @@ TEST_P(Hostile, WritesNothingOutsideTheOutputFolder) {
 INSTANTIATE_TEST_SUITE_P(Archives, Hostile, ::testing::ValuesIn(hostileCases()), [](const auto& info) {
     return std::string(info.param.format.name) + info.param.kind.name;
 });
+
+// Found by fuzzing: after a member whose data cannot be read, libarchive's CAB
+// reader (3.6) goes on to the next member and then crashes reading its data.
+// The extraction must stop at the first member that does not read.
+TEST(DamagedCab, EndsTheExtractionAtTheFirstUnreadableMember) {
+    QTemporaryDir dir;
+    QByteArray cab =
+        testsupport::cabArchive({fileMember(QStringLiteral("pack/a.bms"), "#TITLE a\r\n#BPM 150\r\n"),
+                                 fileMember(QStringLiteral("b.bme"), "#TITLE b\r\n"),
+                                 fileMember(QStringLiteral("c.wav"), QByteArray())});
+    // The folder's data start (CFFOLDER.coffCabStart, at 36) points two bytes too far.
+    constexpr qsizetype kFolderDataStart = 36;
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(cab.constData() + kFolderDataStart) + 2,
+                             cab.data() + kFolderDataStart);
+    const QString archive = writeArchive(dir, QStringLiteral("damaged.cab"), cab);
+    arc::LibarchiveLayer layer(arc::Format::Cab);
+    QByteArray output(1000, '\0');
+    EXPECT_EQ(layer.command(0,
+                            QStringLiteral("-x ") + archive + QLatin1Char(' ') +
+                                dir.filePath(QStringLiteral("out/")),
+                            output),
+              arc::code::ReadError);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("out"))).isEmpty());
+}
 
 // A name in the output folder that already leads elsewhere: the member
 // replaces the name, and what it led to stays as it was.
