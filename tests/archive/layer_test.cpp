@@ -253,13 +253,26 @@ TEST(ToolArchives, CompressedMembersListAndExtract) {
                         {QStringLiteral("-c"), QStringLiteral("-z"), dir.filePath(QStringLiteral("t.cab")),
                          QStringLiteral("sub/song.bms")},
                         source));
-    for (const auto& [format, name] : {std::pair{arc::Format::Lha, QStringLiteral("t.lzh")},
-                                       std::pair{arc::Format::Cab, QStringLiteral("t.cab")}}) {
-        arc::LibarchiveLayer layer(format);
+    struct ToolArchive {
+        arc::Format format;
+        QString name;
+        QString method;
+    };
+    for (const ToolArchive& made :
+         {ToolArchive{arc::Format::Lha, QStringLiteral("t.lzh"), QStringLiteral("-lh5-")},
+          ToolArchive{arc::Format::Cab, QStringLiteral("t.cab"), QStringLiteral("MSZIP")}}) {
+        const QString& name = made.name;
+        arc::LibarchiveLayer layer(made.format);
         const auto members = listAll(layer, dir.filePath(name), QStringLiteral("*.bms"));
         ASSERT_EQ(members.size(), 1u) << qPrintable(name);
         EXPECT_TRUE(members[0].path.endsWith(QStringLiteral("song.bms"))) << qPrintable(members[0].path);
         EXPECT_EQ(members[0].originalSize, chart.size());
+        EXPECT_EQ(members[0].method, made.method);
+        if (made.format == arc::Format::Lha) { // CAB keeps no packed size or checksum per member
+            EXPECT_GT(members[0].packedSize, 0);
+            EXPECT_LT(members[0].packedSize, chart.size());
+            EXPECT_EQ(members[0].crc, testsupport::crc16(chart));
+        }
         QByteArray output(1000, '\0');
         const QString out = dir.filePath(QStringLiteral("out-") + name + QLatin1Char('/'));
         ASSERT_EQ(layer.command(0,
