@@ -76,7 +76,15 @@ MemberInfo describeMember(struct archive* reader, struct archive_entry* entry, c
     if (archive_entry_mtime_is_set(entry))
         packDosTime(archive_entry_mtime(entry), info.dosDate, info.dosTime);
     info.attribute = attributeOf(entry, info.path);
-    info.method = methodOf(archive_format_name(reader));
+    // The format's name rarely changes between members, so its method is kept.
+    static thread_local QByteArray lastFormatName;
+    static thread_local QString lastMethod;
+    const char* formatName = archive_format_name(reader);
+    if (lastFormatName != QByteArrayView(formatName ? formatName : "")) {
+        lastFormatName = formatName ? formatName : "";
+        lastMethod = methodOf(formatName);
+    }
+    info.method = lastMethod;
     if (stored) {
         info.packedSize = stored->packedSize;
         info.crc = stored->crc;

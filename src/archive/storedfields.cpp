@@ -42,7 +42,8 @@ quint64 le64(const QByteArray& b, qsizetype at) {
 
 // Both names come from the same stored bytes, so only separators can differ.
 QString normalizedKey(const QString& path) {
-    QString key = normalizedMemberPath(path);
+    // Most names hold no backslash; those share the text rather than copy it.
+    QString key = path.contains(QLatin1Char('\\')) ? normalizedMemberPath(path) : path;
     while (key.endsWith(QLatin1Char('/')))
         key.chop(1);
     return key;
