@@ -5,22 +5,10 @@
 #include "archive/carc.h"
 #include "archive/entrytext.h"
 #include "archive/layer.h"
+#include "archive/wrappertraits.h"
 
 #include <memory>
 #include <vector>
-
-struct WrapperTraits {
-    arc::Format format;
-    QStringView defaultCommand;
-    QStringView libraryName; // put into the result-code messages
-    QStringView archiveKind;
-    qint16 defaultCheckMode;
-    bool patternFromCaller; // false: the find functions always get "*.*"
-    QChar dateSeparator;
-    qint32 outputBytesPerMember;    // command output buffer: (MaxFileCount + 4) times this
-    bool cursorModeInLayer;         // false: a flag kept in the wrapper
-    bool ignoresUnreachableCommand; // true: a command the layer cannot take returns 0
-};
 
 class ArcWrapper : public cArc {
 public:

@@ -2,10 +2,13 @@
 // The wrapper for CAB archives.
 
 #include "archive/arcwrapper.h"
+#include "archive/layerregistry.h"
 
 class cArcCAB final : public ArcWrapper {
 public:
     // Uses the layer installed for the format (the real one unless a test put a fake in).
-    cArcCAB();
-    explicit cArcCAB(std::shared_ptr<arc::Layer> layer);
+    cArcCAB()
+        : cArcCAB(arc::layerFor(arc::Format::Cab)) {}
+    explicit cArcCAB(std::shared_ptr<arc::Layer> layer)
+        : ArcWrapper(wrapperTraits::Cab, std::move(layer)) {}
 };

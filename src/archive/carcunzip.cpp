@@ -9,19 +9,6 @@
 
 namespace {
 
-const WrapperTraits kTraits = {
-    .format = arc::Format::Zip,
-    .defaultCommand = u"-x --i -o -j",
-    .libraryName = u"UnZip32.DLL",
-    .archiveKind = u"Zip",
-    .defaultCheckMode = 0,
-    .patternFromCaller = true,
-    .dateSeparator = QLatin1Char('-'),
-    .outputBytesPerMember = 81,
-    .cursorModeInLayer = true,
-    .ignoresUnreachableCommand = false,
-};
-
 // Years below 1000 count from 1900, as the stored form writes them.
 QDate readStoredDate(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^(\\d{1,4})[-/](\\d{1,2})[-/](\\d{1,2})$"));
@@ -35,10 +22,10 @@ QDate readStoredDate(const QString& text) {
 } // namespace
 
 cArcUnzip::cArcUnzip()
-    : cArcUnzip(arc::layerFor(kTraits.format)) {}
+    : cArcUnzip(arc::layerFor(arc::Format::Zip)) {}
 
 cArcUnzip::cArcUnzip(std::shared_ptr<arc::Layer> layer)
-    : ArcWrapper(kTraits, std::move(layer)) {}
+    : ArcWrapper(wrapperTraits::Zip, std::move(layer)) {}
 
 qint16 cArcUnzip::SetArcFile(const QString& strArcFile, const QString& seekFile) {
     version_ = Version();

@@ -71,7 +71,8 @@ std::optional<ParsedCommand> parseCommandLine(QStringView commandLine) {
     const QList<Token> tokens = tokenize(commandLine);
     qsizetype next = 0;
     std::optional<CommandAction> action;
-    if (!tokens.isEmpty() && tokens.size() > 1) action = commandWord(tokens[0]);
+    // A one-letter first word is a command only when an archive can follow it.
+    if (tokens.size() > 1) action = commandWord(tokens[0]);
     if (action) ++next;
     for (; next < tokens.size() && isSwitch(tokens[next]); ++next)
         if (const auto chosen = actionSwitch(tokens[next])) action = chosen;

@@ -1,7 +1,5 @@
 #include "archive/entrytext.h"
 
-#include "support/modgeneral.h"
-
 namespace arc {
 
 SplitName splitMemberPath(const QString& path) {
@@ -31,24 +29,52 @@ QString groupedNumber(qint64 value) {
     return negative ? QLatin1Char('-') + grouped : grouped;
 }
 
+// These run for every member of a table of contents, so they write their
+// few characters directly instead of going through number formatting.
+namespace {
+
+void appendTwoDigits(QString& text, int value) {
+    text.append(QChar(u'0' + value / 10 % 10));
+    text.append(QChar(u'0' + value % 10));
+}
+
+} // namespace
+
 QString ratioText(quint16 tenths) {
-    return QStringLiteral("%1.%2%").arg(tenths / 10).arg(tenths % 10);
+    QString text = QString::number(tenths / 10);
+    text.append(QLatin1Char('.'));
+    text.append(QChar(u'0' + tenths % 10));
+    text.append(QLatin1Char('%'));
+    return text;
 }
 
 QString dosDateText(quint16 dosDate, QChar separator) {
-    const int yearsSince1900 = (dosDate >> 9) + 80;
-    return QString::number(yearsSince1900) + separator + modGeneral::TwoDigits((dosDate >> 5) & 0x0F) +
-           separator + modGeneral::TwoDigits(dosDate & 0x1F);
+    QString text = QString::number((dosDate >> 9) + 80); // years since 1900
+    text.reserve(text.size() + 6);
+    text.append(separator);
+    appendTwoDigits(text, (dosDate >> 5) & 0x0F);
+    text.append(separator);
+    appendTwoDigits(text, dosDate & 0x1F);
+    return text;
 }
 
 QString dosTimeText(quint16 dosTime) {
-    return modGeneral::TwoDigits(dosTime >> 11) + QLatin1Char(':') +
-           modGeneral::TwoDigits((dosTime >> 5) & 0x3F) + QLatin1Char(':') +
-           modGeneral::TwoDigits((dosTime & 0x1F) * 2);
+    QString text;
+    text.reserve(8);
+    appendTwoDigits(text, dosTime >> 11);
+    text.append(QLatin1Char(':'));
+    appendTwoDigits(text, (dosTime >> 5) & 0x3F);
+    text.append(QLatin1Char(':'));
+    appendTwoDigits(text, (dosTime & 0x1F) * 2);
+    return text;
 }
 
 QString crcText(quint32 crc) {
-    return (QStringLiteral("0000") + QString::number(crc, 16).toUpper()).right(4);
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    QString text(4, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i)
+        text[i] = QChar(kDigits[(crc >> (12 - 4 * i)) & 0xF]);
+    return text;
 }
 
 ArcEntry entryFromMember(const MemberInfo& member, QChar dateSeparator) {

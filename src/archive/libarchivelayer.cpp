@@ -139,6 +139,9 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
         if (written != code::Success) {
             noteFailure(result, written);
             log += QStringLiteral("Failed ") + path + QLatin1Char('\n');
+            // A reader whose data has failed once is not to be trusted with the
+            // next member: libarchive's CAB reader, for one, crashes there.
+            if (written == code::ReadError) break;
         } else {
             log += QStringLiteral("Extracted ") + path + QLatin1Char('\n');
         }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
+#include <cstring>
+#include <langinfo.h>
 
 namespace arc {
 namespace {
@@ -91,7 +93,13 @@ bool isOwnFormat(Format format, struct archive* reader) {
 }
 
 QString memberPath(struct archive_entry* entry) {
-    const char* utf8 = archive_entry_pathname_utf8(entry);
+    // In a UTF-8 locale libarchive's own form of the name already is UTF-8;
+    // asking it for UTF-8 would convert again, through iconv, for every member.
+    static const bool localeIsUtf8 = [] {
+        support::ensureUtf8Ctype();
+        return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }();
+    const char* utf8 = localeIsUtf8 ? archive_entry_pathname(entry) : archive_entry_pathname_utf8(entry);
     QString path = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
     if (archive_entry_filetype(entry) == AE_IFDIR && !path.isEmpty() && !path.endsWith(QLatin1Char('/')) &&
         !path.endsWith(QLatin1Char('\\')))

@@ -32,7 +32,8 @@ QString attributeOf(struct archive_entry* entry, const QString& path) {
     const bool folder = archive_entry_filetype(entry) == AE_IFDIR;
     const bool readOnly = (archive_entry_perm(entry) & 0200) == 0;
     QStringView withoutSlash(path);
-    if (folder) withoutSlash.chop(1);
+    if (withoutSlash.endsWith(QLatin1Char('/')) || withoutSlash.endsWith(QLatin1Char('\\')))
+        withoutSlash.chop(1);
     const bool hidden = bareMemberName(withoutSlash).startsWith(QLatin1Char('.'));
     QString text(4, QLatin1Char('-'));
     if (folder) text[0] = QLatin1Char('d');
@@ -75,7 +76,15 @@ MemberInfo describeMember(struct archive* reader, struct archive_entry* entry, c
     if (archive_entry_mtime_is_set(entry))
         packDosTime(archive_entry_mtime(entry), info.dosDate, info.dosTime);
     info.attribute = attributeOf(entry, info.path);
-    info.method = methodOf(archive_format_name(reader));
+    // The format's name rarely changes between members, so its method is kept.
+    static thread_local QByteArray lastFormatName;
+    static thread_local QString lastMethod;
+    const char* formatName = archive_format_name(reader);
+    if (lastFormatName != QByteArrayView(formatName ? formatName : "")) {
+        lastFormatName = formatName ? formatName : "";
+        lastMethod = methodOf(formatName);
+    }
+    info.method = lastMethod;
     if (stored) {
         info.packedSize = stored->packedSize;
         info.crc = stored->crc;

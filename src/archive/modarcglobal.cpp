@@ -44,8 +44,11 @@ void CleanScratchFolder() {
     // The folder is opened without following a link, and its entries are
     // removed through its descriptor without following any either, so a link
     // planted in or as the folder never leads the clean-up elsewhere.
-    const int folder = ::open(QFile::encodeName(ScratchFolder()).constData(),
-                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // (A trailing "/" would make the system follow a link, so the name goes without it.)
+    QString name = ScratchFolder();
+    name.chop(1);
+    const int folder =
+        ::open(QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0) return;
     const std::unique_ptr<DIR, DirectoryClose> listing(::fdopendir(folder));
     if (!listing) {

@@ -3,13 +3,11 @@
 #include "archive/memberselection.h"
 #include "archive/resultcodes.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <archive.h>
 #include <archive_entry.h>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,9 +18,9 @@ namespace arc {
 namespace {
 
 constexpr std::size_t kCopyBlockBytes = 64 * 1024;
-// Temporary names carry the process id and a counter; a clash with a file
-// left by an earlier run only costs one more try.
-constexpr int kTemporaryNameTries = 16;
+// The name is freed and then claimed exclusively; only something that keeps
+// recreating it in between makes a second try fail as well.
+constexpr int kCreateTries = 3;
 
 bool isAbsolute(QStringView path) {
     if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\'))) return true;
@@ -34,11 +32,6 @@ bool climbs(QStringView path) {
     for (QStringView part : QStringView(normal).split(QLatin1Char('/')))
         if (part == u"..") return true;
     return false;
-}
-
-QByteArray temporaryName() {
-    static std::atomic<quint32> counter{0};
-    return QStringLiteral(".vesk-part-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter).toUtf8();
 }
 
 qint32 writeError(int error) {
@@ -104,11 +97,13 @@ qint32 OutputFolder::write(struct archive* reader, struct archive_entry* entry, 
     if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > memberLimit) return code::DiskFull;
     if (archive_entry_is_encrypted(entry)) return code::Encrypted;
 
-    QByteArray partName;
+    // Whatever has the name goes first (an older copy, a link, a pipe); the
+    // member is then written into a file of our own making or not at all.
+    const QByteArray name = QFile::encodeName(bareName);
     int fd = -1;
-    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
-        partName = temporaryName();
-        fd = ::openat(descriptor_, partName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+    for (int attempt = 0; attempt < kCreateTries && fd < 0; ++attempt) {
+        ::unlinkat(descriptor_, name.constData(), 0);
+        fd = ::openat(descriptor_, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                       0644);
         if (fd < 0 && errno != EEXIST) break;
     }
@@ -140,10 +135,7 @@ qint32 OutputFolder::write(struct archive* reader, struct archive_entry* entry, 
         ::futimens(fd, times);
     }
     if (::close(fd) != 0 && result == code::Success) result = writeError(errno);
-    if (result == code::Success && ::renameat(descriptor_, partName.constData(), descriptor_,
-                                              QFile::encodeName(bareName).constData()) != 0)
-        result = code::CannotOpenOutput;
-    if (result != code::Success) ::unlinkat(descriptor_, partName.constData(), 0);
+    if (result != code::Success) ::unlinkat(descriptor_, name.constData(), 0);
     return result;
 }
 

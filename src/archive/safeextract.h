@@ -2,12 +2,13 @@
 // Writing extracted members into the output folder, and nowhere else.
 //
 // Only a member's bare name is ever written, as one entry of the output folder:
-// files are created relative to the folder's own descriptor under a private
-// temporary name (O_EXCL, O_NOFOLLOW) and renamed over the bare name, so an
-// existing link of that name is replaced rather than followed, and a failed or
-// refused member leaves no partial file behind. Members that are links,
-// devices or folders, members whose stored path is absolute or climbs with
-// "..", and bare names that are empty, "." or "..", are never written.
+// files are made relative to the folder's own descriptor, after whatever held
+// the name is removed, with O_CREAT | O_EXCL | O_NOFOLLOW, so an existing link
+// (or hard link, or pipe) of that name is replaced rather than written through,
+// and a failed or refused member leaves no partial file behind. Members that
+// are links, devices or folders, members whose stored path is absolute or
+// climbs with "..", and bare names that are empty, "." or "..", are never
+// written.
 
 #include <QString>
 #include <ctime>

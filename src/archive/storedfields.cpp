@@ -4,6 +4,7 @@
 #include "support/cp932.h"
 
 #include <cstring>
+#include <optional>
 
 namespace arc {
 namespace {
@@ -39,8 +40,10 @@ quint64 le64(const QByteArray& b, qsizetype at) {
     return littleEndian(b, at, 8);
 }
 
+// Both names come from the same stored bytes, so only separators can differ.
 QString normalizedKey(const QString& path) {
-    QString key = normalizedMemberPath(path).toCaseFolded();
+    // Most names hold no backslash; those share the text rather than copy it.
+    QString key = path.contains(QLatin1Char('\\')) ? normalizedMemberPath(path) : path;
     while (key.endsWith(QLatin1Char('/')))
         key.chop(1);
     return key;
@@ -162,19 +165,78 @@ qint64 parseLhaHeader(const ReadAt& readAt, qint64 at, qint64 fileSize, StoredFi
 
 // --- RAR 4 -----------------------------------------------------------------
 
-constexpr char kRar4Mark[] = "Rar!\x1a\x07\x00";
+constexpr QByteArrayView kRar4Mark("Rar!\x1a\x07\x00", 7);
+constexpr QByteArrayView kRar5Mark("Rar!\x1a\x07\x01\x00", 8);
 
-qint64 findRar4Mark(const ReadAt& readAt) {
+// The mark at the start, or behind a self-extracting stub.
+qint64 findMark(const ReadAt& readAt, QByteArrayView mark) {
     const QByteArray head = readAt(0, kSfxSearchBytes);
-    const qsizetype at = head.indexOf(QByteArrayView(kRar4Mark, 7));
+    const qsizetype at = head.indexOf(mark);
     if (at == 0 || (at > 0 && head.startsWith("MZ"))) return at;
     return -1;
 }
 
-QString rar4MethodName(quint8 method) {
+// Both versions number the same six methods, RAR 4 from 0x30, RAR 5 from 0.
+QString rarMethodName(int method) {
     static const char* const names[] = {"Stored", "Fastest", "Fast", "Normal", "Good", "Best"};
-    if (method >= 0x30 && method <= 0x35) return QString::fromLatin1(names[method - 0x30]);
+    if (method >= 0 && method <= 5) return QString::fromLatin1(names[method]);
     return QString();
+}
+
+// --- RAR 5 -----------------------------------------------------------------
+
+// Reads a variable-length integer (seven bits a byte, low first); false when
+// the bytes end first or it runs past ten bytes.
+bool takeVint(const QByteArray& b, qsizetype& at, quint64& value) {
+    value = 0;
+    for (int shift = 0; shift < 70 && at < b.size(); shift += 7) {
+        const quint8 byte = quint8(b[at++]);
+        value |= quint64(byte & 0x7F) << shift;
+        if (!(byte & 0x80)) return true;
+    }
+    return false;
+}
+
+// One block at `at`: the file fields when it is a file block. Returns the
+// offset of the next block, or -1 at the end block or anything that does not parse.
+qint64 parseRar5Block(const ReadAt& readAt, qint64 at, qint64 fileSize, std::optional<StoredFields>& file) {
+    constexpr quint64 kFileBlock = 2, kEndBlock = 5;
+    constexpr quint64 kHasExtra = 0x0001, kHasData = 0x0002;
+    constexpr quint64 kHasTime = 0x0002, kHasCrc = 0x0004;
+    const QByteArray head = readAt(at, 4 + 10);
+    qsizetype pos = 4;
+    quint64 headerSize = 0;
+    if (!takeVint(head, pos, headerSize) || headerSize == 0 || headerSize > quint64(kMaxHeaderBytes))
+        return -1;
+    const qint64 headerStart = at + pos;
+    const QByteArray header = readAt(headerStart, qint64(headerSize));
+    if (header.size() < qsizetype(headerSize)) return -1;
+    pos = 0;
+    quint64 type = 0, flags = 0, extraSize = 0, dataSize = 0;
+    if (!takeVint(header, pos, type) || !takeVint(header, pos, flags)) return -1;
+    if ((flags & kHasExtra) && !takeVint(header, pos, extraSize)) return -1;
+    if ((flags & kHasData) && !takeVint(header, pos, dataSize)) return -1;
+    if (type == kEndBlock || dataSize > quint64(fileSize)) return -1;
+    if (type == kFileBlock) {
+        quint64 fileFlags = 0, unpacked = 0, attributes = 0, compression = 0;
+        if (!takeVint(header, pos, fileFlags) || !takeVint(header, pos, unpacked) ||
+            !takeVint(header, pos, attributes))
+            return -1;
+        if (fileFlags & kHasTime) pos += 4;
+        StoredFields fields;
+        if (fileFlags & kHasCrc) {
+            if (pos + 4 > header.size()) return -1;
+            fields.crc = le32(header, pos);
+            pos += 4;
+        }
+        if (!takeVint(header, pos, compression)) return -1;
+        fields.originalSize = qint64(unpacked & 0x7FFFFFFFFFFFFFFFull);
+        fields.packedSize = qint64(dataSize);
+        fields.method = rarMethodName(int((compression >> 7) & 0x7));
+        file = std::move(fields);
+    }
+    const qint64 next = headerStart + qint64(headerSize) + qint64(dataSize);
+    return next > fileSize ? -1 : next;
 }
 
 } // namespace
@@ -223,7 +285,7 @@ std::vector<StoredFields> readLhaHeaders(const ReadAt& readAt, qint64 fileSize) 
 
 std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize) {
     std::vector<StoredFields> members;
-    const qint64 mark = findRar4Mark(readAt);
+    const qint64 mark = findMark(readAt, kRar4Mark);
     if (mark < 0) return members;
     qint64 at = mark + 7;
     for (qsizetype blocks = 0;
@@ -244,7 +306,7 @@ std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize) 
             fields.packedSize = qint64(le32(file, 7)) | (large ? qint64(le32(file, 32)) << 32 : 0);
             fields.originalSize = qint64(le32(file, 11)) | (large ? qint64(le32(file, 36)) << 32 : 0);
             fields.crc = le32(file, 16);
-            fields.method = rar4MethodName(quint8(file[25]));
+            fields.method = rarMethodName(int(quint8(file[25])) - 0x30);
             dataSize = fields.packedSize;
             members.push_back(std::move(fields));
         } else if (flags & 0x8000) {
@@ -258,20 +320,35 @@ std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize) 
     return members;
 }
 
+std::vector<StoredFields> readRar5Blocks(const ReadAt& readAt, qint64 fileSize) {
+    std::vector<StoredFields> members;
+    const qint64 mark = findMark(readAt, kRar5Mark);
+    if (mark < 0) return members;
+    qint64 at = mark + kRar5Mark.size();
+    for (qsizetype blocks = 0;
+         blocks < kMaxRarBlocks && at >= 0 && qsizetype(members.size()) < kMaxTableMembers; ++blocks) {
+        std::optional<StoredFields> file;
+        at = parseRar5Block(readAt, at, fileSize, file);
+        if (file) members.push_back(std::move(*file));
+    }
+    return members;
+}
+
 StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint64 fileSize) {
     StoredDirectory directory;
     switch (format) {
     case Format::Zip:
         directory.members_ = readZipDirectory(readAt, fileSize);
         directory.byName_ = true;
-        for (qsizetype i = 0; i < qsizetype(directory.members_.size()); ++i)
-            directory.byPath_[normalizedKey(directory.members_[i].path)].append(i);
+        for (StoredFields& member : directory.members_)
+            member.path = normalizedKey(member.path);
         break;
     case Format::Lha:
         directory.members_ = readLhaHeaders(readAt, fileSize);
         break;
     case Format::Rar:
         directory.members_ = readRar4Blocks(readAt, fileSize);
+        if (directory.members_.empty()) directory.members_ = readRar5Blocks(readAt, fileSize);
         break;
     case Format::Cab:
         break;
@@ -281,17 +358,7 @@ StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint6
 }
 
 const StoredFields* StoredDirectory::match(const QString& path, qint64 originalSize) {
-    if (byName_) {
-        const auto found = byPath_.constFind(normalizedKey(path));
-        if (found == byPath_.constEnd()) return nullptr;
-        for (const qsizetype i : *found) {
-            if (!used_[i] && members_[i].originalSize == originalSize) {
-                used_[i] = true;
-                return &members_[i];
-            }
-        }
-        return nullptr;
-    }
+    if (byName_) return matchByName(normalizedKey(path), originalSize);
     // Headers come in libarchive's order; one it skipped is passed over.
     for (qsizetype i = cursor_; i < qsizetype(members_.size()); ++i) {
         if (members_[i].originalSize == originalSize) {
@@ -300,6 +367,30 @@ const StoredFields* StoredDirectory::match(const QString& path, qint64 originalS
         }
     }
     return nullptr;
+}
+
+const StoredFields* StoredDirectory::matchByName(const QString& key, qint64 originalSize) {
+    const auto take = [this](qsizetype i) {
+        used_[std::size_t(i)] = true;
+        return &members_[std::size_t(i)];
+    };
+    const auto fits = [&](qsizetype i) {
+        const StoredFields& member = members_[std::size_t(i)];
+        return !used_[std::size_t(i)] && member.originalSize == originalSize && member.path == key;
+    };
+    // The central directory nearly always lists members in the order libarchive
+    // reads them, so the next one is tried before any lookup.
+    if (cursor_ < qsizetype(members_.size()) && fits(cursor_)) return take(cursor_++);
+    if (byPath_.isEmpty()) {
+        byPath_.reserve(qsizetype(members_.size()));
+        for (qsizetype i = 0; i < qsizetype(members_.size()); ++i)
+            byPath_.insert(members_[std::size_t(i)].path, i);
+    }
+    qsizetype best = -1;
+    const auto [first, last] = byPath_.equal_range(key);
+    for (auto it = first; it != last; ++it)
+        if (fits(it.value()) && (best < 0 || it.value() < best)) best = it.value();
+    return best < 0 ? nullptr : take(best);
 }
 
 } // namespace arc

@@ -5,8 +5,9 @@
 // is untrusted and bounded; a header that does not parse ends the walk, and
 // members without stored fields simply report 0.
 //
-// ZIP: the central directory. LHA: the member headers (CRC-16). RAR 4: the file
-// blocks (CRC-32, method). CAB keeps no packed size or checksum per member.
+// ZIP: the central directory. LHA: the member headers (CRC-16). RAR 4 and 5:
+// the file blocks (CRC-32, method). CAB keeps no packed size or checksum per
+// member.
 
 #include "archive/layer.h"
 
@@ -20,7 +21,7 @@
 namespace arc {
 
 struct StoredFields {
-    QString path; // ZIP only: the name, decoded as libarchive decodes it
+    QString path; // ZIP only: the name as libarchive decodes it, "/" between folders
     qint64 originalSize = 0;
     qint64 packedSize = 0;
     quint32 crc = 0;
@@ -46,13 +47,16 @@ public:
 private:
     std::vector<StoredFields> members_;
     bool byName_ = false;
+    const StoredFields* matchByName(const QString& key, qint64 originalSize);
+
     std::vector<bool> used_;
-    QHash<QString, QList<qsizetype>> byPath_;
+    QMultiHash<QString, qsizetype> byPath_; // made on the first member out of order
     qsizetype cursor_ = 0;
 };
 
 std::vector<StoredFields> readZipDirectory(const ReadAt& readAt, qint64 fileSize);
 std::vector<StoredFields> readLhaHeaders(const ReadAt& readAt, qint64 fileSize);
 std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize);
+std::vector<StoredFields> readRar5Blocks(const ReadAt& readAt, qint64 fileSize);
 
 } // namespace arc

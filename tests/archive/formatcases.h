@@ -5,6 +5,7 @@
 #include "archive/layer.h"
 #include "archivewriters.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <array>
 #include <gtest/gtest.h>
@@ -18,18 +19,26 @@ struct FormatCase {
     QByteArray (*write)(const QList<testsupport::ArchiveMember>&);
     const char* extension;
     qsizetype sfxStubBytes; // a stub the format's reader looks past
+    bool hasLinks;
 };
 
-inline const std::array<FormatCase, 4> kFormats = {{
-    {"Lzh", arc::Format::Lha, [](const auto& m) { return testsupport::lzhArchive(m); }, ".lzh", 4096},
-    {"Zip", arc::Format::Zip, [](const auto& m) { return testsupport::zipArchive(m); }, ".zip", 4096},
-    {"Cab", arc::Format::Cab, [](const auto& m) { return testsupport::cabArchive(m); }, ".cab", 4096},
+inline const std::array<FormatCase, 5> kFormats = {{
+    {"Lzh", arc::Format::Lha, [](const auto& m) { return testsupport::lzhArchive(m); }, ".lzh", 4096, true},
+    {"Zip", arc::Format::Zip, [](const auto& m) { return testsupport::zipArchive(m); }, ".zip", 4096, true},
+    {"Cab", arc::Format::Cab, [](const auto& m) { return testsupport::cabArchive(m); }, ".cab", 4096, false},
     // libarchive looks for a RAR mark behind an MZ stub from 64 KiB on, where real stubs end.
-    {"Rar", arc::Format::Rar, [](const auto& m) { return testsupport::rar4Archive(m); }, ".rar", 70000},
+    {"Rar", arc::Format::Rar, [](const auto& m) { return testsupport::rar4Archive(m); }, ".rar", 70000, true},
+    {"Rar5", arc::Format::Rar, [](const auto& m) { return testsupport::rar5Archive(m); }, ".rar", 70000,
+     false},
 }};
-
 inline std::string formatName(const ::testing::TestParamInfo<FormatCase>& info) {
     return info.param.name;
+}
+
+// The whole file, or nothing when it cannot be read.
+inline QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Writes an archive into the folder; the path, or empty on failure.

@@ -26,6 +26,11 @@ quint64 originalSize(const ArchiveMember& member) {
     return member.claimedSize >= 0 ? quint64(member.claimedSize) : quint64(member.data.size());
 }
 
+// Formats with 32-bit sizes get the largest claim they can hold.
+quint32 originalSize32(const ArchiveMember& member) {
+    return quint32(std::min<quint64>(originalSize(member), 0xFFFFFFF0u));
+}
+
 QByteArray encodedName(const QString& name, NameCoding coding) {
     return coding == NameCoding::Utf8 ? name.toUtf8() : cp932::encode(name);
 }
@@ -90,7 +95,7 @@ QByteArray lhaHeader(const ArchiveMember& member) {
     put<quint16>(header, 0); // the header size, filled below
     header.append(member.kind == ArchiveMember::Kind::Folder ? "-lhd-" : "-lh0-");
     put<quint32>(header, quint32(member.data.size()));
-    put<quint32>(header, quint32(originalSize(member)));
+    put<quint32>(header, originalSize32(member));
     put<quint32>(header, quint32(member.modified.toSecsSinceEpoch()));
     header.append(char(0x20));
     header.append(char(2));
@@ -167,6 +172,53 @@ QByteArray rarFileBlock(const ArchiveMember& member) {
     }
     body.append(storedName);
     return rarBlock(kRarFileBlock, flags, body) + data;
+}
+
+// --- RAR 5 ---------------------------------------------------------------------
+
+void putVint(QByteArray& out, quint64 value) {
+    do {
+        const quint8 low = value & 0x7F;
+        value >>= 7;
+        out.append(char(value ? low | 0x80 : low));
+    } while (value);
+}
+
+// A block: CRC-32 of what follows it, the size of the rest as a variable-length
+// integer, then type, flags and the fields.
+QByteArray rar5Block(quint64 type, quint64 flags, const QByteArray& fields) {
+    QByteArray rest;
+    putVint(rest, type);
+    putVint(rest, flags);
+    rest += fields;
+    QByteArray sized;
+    putVint(sized, quint64(rest.size()));
+    sized += rest;
+    QByteArray block;
+    put<quint32>(block, crc32(sized));
+    return block + sized;
+}
+
+QByteArray rar5FileBlock(const ArchiveMember& member) {
+    constexpr quint64 kDataFollows = 0x0002;
+    constexpr quint64 kFolder = 0x0001, kHasTime = 0x0002, kHasCrc = 0x0004;
+    const bool folder = member.kind == ArchiveMember::Kind::Folder;
+    QString name = member.name;
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    const QByteArray storedName = name.toUtf8();
+    QByteArray fields;
+    putVint(fields, quint64(member.data.size())); // the data area's size comes first
+    putVint(fields, (folder ? kFolder : 0) | kHasTime | (folder ? 0 : kHasCrc));
+    putVint(fields, originalSize(member));
+    putVint(fields, folder ? 0x10 : 0x20);
+    put<quint32>(fields, quint32(member.modified.toSecsSinceEpoch()));
+    if (!folder) put<quint32>(fields, crc32(member.data));
+    putVint(fields, 0); // version 0, stored
+    putVint(fields, 0); // made on Windows
+    putVint(fields, quint64(storedName.size()));
+    fields += storedName;
+    return rar5Block(2, kDataFollows, fields) + member.data;
 }
 
 } // namespace
@@ -256,7 +308,7 @@ QByteArray cabArchive(const QList<ArchiveMember>& members, NameCoding names) {
     for (const ArchiveMember& member : members) {
         QString name = member.name;
         name.replace(QLatin1Char('/'), QLatin1Char('\\'));
-        put<quint32>(files, quint32(originalSize(member)));
+        put<quint32>(files, originalSize32(member));
         put<quint32>(files, quint32(stream.size()));
         put<quint16>(files, 0); // folder 0
         put<quint16>(files, dosDate(member.modified));
@@ -301,6 +353,15 @@ QByteArray rar4Archive(const QList<ArchiveMember>& members) {
     for (const ArchiveMember& member : members)
         out += rarFileBlock(member);
     out += rarBlock(0x7B, 0x4000, QByteArray());
+    return out;
+}
+
+QByteArray rar5Archive(const QList<ArchiveMember>& members) {
+    QByteArray out("Rar!\x1a\x07\x01\x00", 8);
+    out += rar5Block(1, 0, QByteArray(1, '\0'));
+    for (const ArchiveMember& member : members)
+        out += rar5FileBlock(member);
+    out += rar5Block(5, 0, QByteArray(1, '\0'));
     return out;
 }
 

@@ -40,6 +40,8 @@ QByteArray lzhArchive(const QList<ArchiveMember>& members);
 // CAB marks UTF-8 names with the attribute 0x80.
 QByteArray cabArchive(const QList<ArchiveMember>& members, NameCoding names = NameCoding::Cp932);
 QByteArray rar4Archive(const QList<ArchiveMember>& members);
+// RAR 5, stored, files and folders only; names are always UTF-8.
+QByteArray rar5Archive(const QList<ArchiveMember>& members);
 
 // "MZ" and padding: the stub of a self-extracting file.
 QByteArray mzStub(qsizetype size);

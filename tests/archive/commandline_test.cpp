@@ -1,0 +1,180 @@
+#include "archive/commandline.h"
+#include "archive/memberselection.h"
+#include "support/cp932.h"
+#include "wrappercases.h"
+
+#include <gtest/gtest.h>
+
+using namespace archivetest;
+
+namespace {
+
+struct CommandCase {
+    const char* name;
+    QString line;
+    arc::CommandAction action;
+    QString archive;
+    QString folder;
+    QStringList selectors;
+    QStringList lists;
+};
+
+class ParsedCommandLine : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(ParsedCommandLine, FindsArchiveFolderAndMembers) {
+    const CommandCase& c = GetParam();
+    const auto parsed = arc::parseCommandLine(c.line);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->action, c.action);
+    EXPECT_EQ(parsed->archivePath, c.archive);
+    EXPECT_EQ(parsed->outputFolder, c.folder);
+    EXPECT_EQ(parsed->selectors, c.selectors);
+    EXPECT_EQ(parsed->memberLists, c.lists);
+}
+
+QString withDefault(int wrapper, const QString& rest) {
+    return QString::fromUtf16(kWrappers[std::size_t(wrapper)].defaultCommand) + QLatin1Char(' ') + rest;
+}
+
+const auto kExtract = arc::CommandAction::Extract;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParsedCommandLine,
+    ::testing::Values(
+        CommandCase{"LhaImport",
+                    withDefault(0, QStringLiteral("/s/pack.lzh /tmp/v/ @/tmp/v/nhQrD1.tmp")),
+                    kExtract,
+                    QStringLiteral("/s/pack.lzh"),
+                    QStringLiteral("/tmp/v/"),
+                    {},
+                    {QStringLiteral("/tmp/v/nhQrD1.tmp")}},
+        CommandCase{"ZipPlayerWhole",
+                    withDefault(1, QStringLiteral("/s/pack.zip /tmp/v/bmtmp/ *.*")),
+                    kExtract,
+                    QStringLiteral("/s/pack.zip"),
+                    QStringLiteral("/tmp/v/bmtmp/"),
+                    {QStringLiteral("*.*")},
+                    {}},
+        CommandCase{
+            "CabQuotedEverything",
+            withDefault(2, QStringLiteral("\"/my songs/p.cab\" \"/tmp/my v/bmtmp/\" \"pack/kick 1.wav\"")),
+            kExtract,
+            QStringLiteral("/my songs/p.cab"),
+            QStringLiteral("/tmp/my v/bmtmp/"),
+            {QStringLiteral("pack/kick 1.wav")},
+            {}},
+        CommandCase{"RarBackslashMember",
+                    withDefault(3, QStringLiteral("/s/p.rar /o/ pack\\snare.wav")),
+                    kExtract,
+                    QStringLiteral("/s/p.rar"),
+                    QStringLiteral("/o/"),
+                    {QStringLiteral("pack\\snare.wav")},
+                    {}},
+        CommandCase{"QuotedMemberList",
+                    withDefault(1, QStringLiteral("/s/p.zip /o/ @\"/tmp/a b/list.tmp\"")),
+                    kExtract,
+                    QStringLiteral("/s/p.zip"),
+                    QStringLiteral("/o/"),
+                    {},
+                    {QStringLiteral("/tmp/a b/list.tmp")}},
+        CommandCase{"QuotedAtSignIsAMember",
+                    withDefault(1, QStringLiteral("/s/p.zip /o/ \"@odd name.wav\"")),
+                    kExtract,
+                    QStringLiteral("/s/p.zip"),
+                    QStringLiteral("/o/"),
+                    {QStringLiteral("@odd name.wav")},
+                    {}},
+        CommandCase{"TabIsPartOfAnUnquotedPath",
+                    withDefault(1, QStringLiteral("/s/a\tb.zip /o/")),
+                    kExtract,
+                    QStringLiteral("/s/a\tb.zip"),
+                    QStringLiteral("/o/"),
+                    {},
+                    {}},
+        CommandCase{"RepeatedBlanks",
+                    QStringLiteral("-x   /s/p.zip    /o/   a.bms  "),
+                    kExtract,
+                    QStringLiteral("/s/p.zip"),
+                    QStringLiteral("/o/"),
+                    {QStringLiteral("a.bms")},
+                    {}},
+        CommandCase{"Japanese",
+                    withDefault(0, QStringLiteral("\"/曲/パック 1.lzh\" /o/ 曲/譜面.bms")),
+                    kExtract,
+                    QStringLiteral("/曲/パック 1.lzh"),
+                    QStringLiteral("/o/"),
+                    {QStringLiteral("曲/譜面.bms")},
+                    {}},
+        CommandCase{"ZipListing",
+                    QStringLiteral("-l /s/pack.zip"),
+                    arc::CommandAction::List,
+                    QStringLiteral("/s/pack.zip"),
+                    QString(),
+                    {},
+                    {}},
+        CommandCase{"LhaListingWord",
+                    QStringLiteral("l /s/pack.lzh *.bms"),
+                    arc::CommandAction::List,
+                    QStringLiteral("/s/pack.lzh"),
+                    QString(),
+                    {QStringLiteral("*.bms")},
+                    {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RejectedCommandLine, HasNoCommandArchiveOrFolder) {
+    for (const QString& line :
+         {QString(), QStringLiteral("   "), QStringLiteral("--i -o /s/p.zip /o/"), QStringLiteral("-x"),
+          QStringLiteral("-x /s/p.zip"), QStringLiteral("-x /s/p.zip a.bms"),
+          QStringLiteral("-x /s/p.zip /o/ @"), QStringLiteral("e"), QStringLiteral("-x \"\" /o/")})
+        EXPECT_FALSE(arc::parseCommandLine(line).has_value()) << qPrintable(line);
+}
+
+TEST(MemberList, ReadsQuotedCodePage932AndUtf8Lines) {
+    QByteArray bytes = cp932::encode(QStringLiteral("\"曲/譜面 1.bms\"")) + "\r\n";
+    bytes += "pack\\b.bme\n";
+    bytes += "\r\n   \r\n";
+    bytes += cp932::encode(QStringLiteral("\"é/d.bms\"")) + "\r\n"; // written as EF BB BF and UTF-8
+    bytes += "last.bms";
+    EXPECT_EQ(arc::parseMemberList(bytes),
+              (QStringList{QStringLiteral("曲/譜面 1.bms"), QStringLiteral("pack\\b.bme"),
+                           QStringLiteral("é/d.bms"), QStringLiteral("last.bms")}));
+}
+
+struct MatchCase {
+    const char* name;
+    const char* selector;
+    const char* member;
+    bool matches;
+};
+
+class Selection : public ::testing::TestWithParam<MatchCase> {};
+
+TEST_P(Selection, ChoosesMembers) {
+    arc::MemberSelection selection;
+    selection.add(QString::fromUtf8(GetParam().selector));
+    EXPECT_EQ(selection.matches(QString::fromUtf8(GetParam().member)), GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, Selection,
+    ::testing::Values(MatchCase{"EverythingMatchesNamesWithoutDots", "*.*", "pack/README", true},
+                      MatchCase{"PatternMatchesInAnyFolder", "*.bm?", "pack/sub/a.bme", true},
+                      MatchCase{"QuestionMarkIsOneCharacter", "*.bm?", "a.bm", false},
+                      MatchCase{"PatternIgnoresCase", "*.BMS", "a.bms", true},
+                      MatchCase{"PatternWithFolderMatchesWholePath", "pack/*.wav", "pack/a.wav", true},
+                      MatchCase{"PatternWithFolderNeedsThatFolder", "pack/*.wav", "other/a.wav", false},
+                      MatchCase{"PathWithSlashes", "pack/sub/a.wav", "pack/sub/a.wav", true},
+                      MatchCase{"PathWithBackslashes", "pack\\sub\\a.wav", "pack/sub/a.wav", true},
+                      MatchCase{"PathIgnoresCase", "Pack/A.WAV", "pack/a.wav", true},
+                      MatchCase{"PathIsWhole", "a.wav", "pack/a.wav", false},
+                      MatchCase{"JapanesePath", "曲/譜面.bms", "曲/譜面.bms", true},
+                      MatchCase{"BlankSelectsNothing", "  ", "a.wav", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Wildcards, NeverBacktrackWithoutEnd) {
+    const QString name = QString(5000, QLatin1Char('a'));
+    EXPECT_FALSE(arc::matchesWildcard(QStringLiteral("*a*a*a*a*a*a*a*a*b"), name));
+    EXPECT_TRUE(arc::matchesWildcard(QStringLiteral("*a*a*"), name));
+}
+
+} // namespace
