@@ -26,17 +26,14 @@ struct Scratch {
     QString output = dir.filePath(QStringLiteral("out/"));
 };
 
-Scratch& scratch()
-{
+Scratch& scratch() {
     static Scratch folders;
     return folders;
 }
 
-void listThrough(arc::Layer& layer, const QString& path)
-{
+void listThrough(arc::Layer& layer, const QString& path) {
     const arc::ArcHandle handle = layer.openArchive(0, path, 0);
-    if (handle == 0)
-        return;
+    if (handle == 0) return;
     arc::MemberInfo info;
     int listed = 0;
     for (qint32 r = layer.findFirst(handle, QStringLiteral("*.bm?"), info); r == 0 && listed < kMaxListed;
@@ -46,22 +43,19 @@ void listThrough(arc::Layer& layer, const QString& path)
 }
 
 // Everything the extraction left must be a plain file directly in the folder.
-void checkAndEmptyOutput(const QString& output)
-{
+void checkAndEmptyOutput(const QString& output) {
     QDirIterator it(output, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         const QString path = it.next();
         struct stat info {};
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-            std::abort();
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) std::abort();
         QFile::remove(path);
     }
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     Scratch& folders = scratch();
     {
@@ -72,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const arc::ReadAt readAt = [&bytes](qint64 offset, qint64 length) {
         return offset < 0 || length < 0 || offset > bytes.size() ? QByteArray() : bytes.mid(offset, length);
     };
-    for (const arc::Format format : {arc::Format::Lha, arc::Format::Zip, arc::Format::Cab, arc::Format::Rar}) {
+    for (const arc::Format format :
+         {arc::Format::Lha, arc::Format::Zip, arc::Format::Cab, arc::Format::Rar}) {
         arc::StoredDirectory::read(format, readAt, bytes.size());
         arc::LibarchiveLayer layer(format, kFuzzMemberLimit);
         listThrough(layer, folders.archive);

@@ -7,37 +7,35 @@ namespace {
 const QString kUriList = QStringLiteral("text/uri-list");
 }
 
-void DragData::clear() { data_->clear(); }
-
-void DragData::declareFileList()
-{
-    if (!data_->hasFormat(kUriList))
-        data_->setData(kUriList, QByteArray());
+void DragData::clear() {
+    data_->clear();
 }
 
-void DragData::addFile(const QString& path)
-{
+void DragData::declareFileList() {
+    if (!data_->hasFormat(kUriList)) data_->setData(kUriList, QByteArray());
+}
+
+void DragData::addFile(const QString& path) {
     QList<QUrl> urls = data_->urls();
     urls.append(QUrl::fromLocalFile(path));
     data_->setUrls(urls);
 }
 
-bool DragData::hasFileList() const { return data_->hasFormat(kUriList); }
+bool DragData::hasFileList() const {
+    return data_->hasFormat(kUriList);
+}
 
-int DragData::fileCount() const
-{
+int DragData::fileCount() const {
     int n = 0;
     for (const QUrl& url : data_->urls())
         n += url.isLocalFile() ? 1 : 0;
     return n;
 }
 
-QString DragData::file(int index) const
-{
+QString DragData::file(int index) const {
     int n = 0;
     for (const QUrl& url : data_->urls()) {
-        if (url.isLocalFile() && ++n == index)
-            return url.toLocalFile();
+        if (url.isLocalFile() && ++n == index) return url.toLocalFile();
     }
     return {};
 }

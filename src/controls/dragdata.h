@@ -9,7 +9,8 @@
 class DragData {
 public:
     // Wraps the data of a drag; the data must outlive this object.
-    explicit DragData(QMimeData* data) : data_(data) {}
+    explicit DragData(QMimeData* data)
+        : data_(data) {}
 
     void clear();
     // Announces a file list without any file in it yet.
@@ -17,7 +18,7 @@ public:
     void addFile(const QString& path);
     bool hasFileList() const;
     int fileCount() const;
-    QString file(int index) const;   // 1-based; empty when out of range
+    QString file(int index) const; // 1-based; empty when out of range
 
 private:
     QMimeData* data_;

@@ -13,7 +13,7 @@ enum class ColumnAlign { Left, Right, Center };
 class ListView {
 public:
     static constexpr int kDefaultWidth = -1;
-    static constexpr quint32 kDefaultColor = 0xFFFFFFFFu;   // the control's own text colour
+    static constexpr quint32 kDefaultColor = 0xFFFFFFFFu; // the control's own text colour
 
     virtual ~ListView() = default;
 
@@ -27,10 +27,10 @@ public:
     virtual QString subItemText(int position, const QString& columnKey) const = 0;
     virtual bool itemSelected(int position) const = 0;
     virtual void setItemSelected(int position, bool selected) = 0;
-    virtual quint32 itemTextColor(int position) const = 0;          // 0xRRGGBB or kDefaultColor
+    virtual quint32 itemTextColor(int position) const = 0; // 0xRRGGBB or kDefaultColor
     virtual void setItemTextColor(int position, quint32 rgb) = 0;
     virtual void removeItem(int position) = 0;
-    virtual int focusedItem() const = 0;                             // 0 when none
+    virtual int focusedItem() const = 0; // 0 when none
 
     // Many items are about to be added; the control may hold back its updates
     // until endUpdate. Calls nest.
@@ -40,7 +40,7 @@ public:
     virtual void clearColumns() = 0;
     virtual bool addColumn(const QString& key, const QString& caption, int width, ColumnAlign align) = 0;
     virtual int columnCount() const = 0;
-    virtual QString columnKey(int position) const = 0;               // 1-based, creation order
+    virtual QString columnKey(int position) const = 0; // 1-based, creation order
     virtual QString columnCaption(const QString& key) const = 0;
     virtual int columnWidth(const QString& key) const = 0;
     virtual ColumnAlign columnAlign(const QString& key) const = 0;

@@ -26,14 +26,14 @@ public:
     virtual QString nodeTag(const QString& key) const = 0;
     virtual bool setNodeTag(const QString& key, const QString& tag) = 0;
     virtual QString nodeImage(const QString& key) const = 0;
-    virtual QString parentKey(const QString& key) const = 0;           // empty for top-level nodes
-    virtual QStringList childKeys(const QString& key) const = 0;       // empty key: the top-level nodes
+    virtual QString parentKey(const QString& key) const = 0;     // empty for top-level nodes
+    virtual QStringList childKeys(const QString& key) const = 0; // empty key: the top-level nodes
     virtual int childCount(const QString& key) const { return int(childKeys(key).size()); }
 
-    virtual QString selectedKey() const = 0;                           // empty when none
+    virtual QString selectedKey() const = 0; // empty when none
     virtual bool selectNode(const QString& key) = 0;
-    virtual QString nodeAt(int x, int y) const = 0;                    // empty when none
+    virtual QString nodeAt(int x, int y) const = 0; // empty when none
     virtual QString dropHighlight() const = 0;
-    virtual void setDropHighlight(const QString& key) = 0;             // empty clears
-    virtual void startLabelEdit() = 0;                                 // on the selected node
+    virtual void setDropHighlight(const QString& key) = 0; // empty clears
+    virtual void startLabelEdit() = 0;                     // on the selected node
 };

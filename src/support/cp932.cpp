@@ -15,20 +15,18 @@ constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // that decoding a list file is a table lookup per character rather than a call
 // into a general converter per text.
 struct Tables {
-    std::array<char16_t, 256> single{};          // one-byte characters
-    std::array<char16_t, 65536> pair{};          // lead << 8 | trail; 0 when not a character
-    std::array<quint16, 65536> fromUnicode{};    // 0 when not encodable; < 0x100 means one byte
+    std::array<char16_t, 256> single{};       // one-byte characters
+    std::array<char16_t, 65536> pair{};       // lead << 8 | trail; 0 when not a character
+    std::array<quint16, 65536> fromUnicode{}; // 0 when not encodable; < 0x100 means one byte
 
-    Tables()
-    {
+    Tables() {
         iconv_t toUtf16 = iconv_open("UTF-16LE", "CP932");
         iconv_t fromUtf16 = iconv_open("CP932", "UTF-16LE");
         for (int b = 0; b < 256; ++b)
-            single[b] = cp932::isLeadByte(static_cast<unsigned char>(b)) ? kInvalid
-                                                                          : convertOne(toUtf16, b, -1);
+            single[b] =
+                cp932::isLeadByte(static_cast<unsigned char>(b)) ? kInvalid : convertOne(toUtf16, b, -1);
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!cp932::isLeadByte(static_cast<unsigned char>(lead)))
-                continue;
+            if (!cp932::isLeadByte(static_cast<unsigned char>(lead))) continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
                 const char16_t u = convertOne(toUtf16, lead, trail);
                 pair[(lead << 8) | trail] = u == kInvalid ? 0 : u;
@@ -39,21 +37,18 @@ struct Tables {
         // The converter decides which of several byte forms a character takes
         // (NEC and IBM rows repeat some characters), so ask it for each one.
         auto reverse = [&](char16_t u) {
-            if (u == kInvalid || u < 0x80 || fromUnicode[u] != 0)
-                return;
+            if (u == kInvalid || u < 0x80 || fromUnicode[u] != 0) return;
             fromUnicode[u] = encodeOne(fromUtf16, u);
         };
         for (char16_t u : single)
             reverse(u);
         for (char16_t u : pair)
-            if (u != 0)
-                reverse(u);
+            if (u != 0) reverse(u);
         iconv_close(toUtf16);
         iconv_close(fromUtf16);
     }
 
-    static char16_t convertOne(iconv_t cd, int first, int second)
-    {
+    static char16_t convertOne(iconv_t cd, int first, int second) {
         char in[2] = {static_cast<char>(first), static_cast<char>(second)};
         char out[8];
         char* inPtr = in;
@@ -61,14 +56,14 @@ struct Tables {
         size_t inLeft = second < 0 ? 1 : 2;
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0
-            || sizeof out - outLeft != 2)
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1) || inLeft != 0 ||
+            sizeof out - outLeft != 2)
             return kInvalid;
-        return static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8);
+        return static_cast<char16_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1])
+                                                                              << 8);
     }
 
-    static quint16 encodeOne(iconv_t cd, char16_t u)
-    {
+    static quint16 encodeOne(iconv_t cd, char16_t u) {
         char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
         char out[8];
         char* inPtr = in;
@@ -76,45 +71,38 @@ struct Tables {
         size_t inLeft = 2;
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
-            return 0;
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return 0;
         const size_t n = sizeof out - outLeft;
-        if (n == 1)
-            return static_cast<unsigned char>(out[0]);
+        if (n == 1) return static_cast<unsigned char>(out[0]);
         if (n == 2)
-            return static_cast<quint16>(static_cast<unsigned char>(out[0]) << 8 | static_cast<unsigned char>(out[1]));
+            return static_cast<quint16>(static_cast<unsigned char>(out[0]) << 8 |
+                                        static_cast<unsigned char>(out[1]));
         return 0;
     }
 };
 
-const Tables& tables()
-{
+const Tables& tables() {
     static const std::unique_ptr<Tables> built = std::make_unique<Tables>();
     return *built;
 }
 
-bool startsWithUtf8Mark(QByteArrayView bytes)
-{
+bool startsWithUtf8Mark(QByteArrayView bytes) {
     return bytes.size() >= 3 && std::memcmp(bytes.data(), kUtf8Mark, 3) == 0;
 }
 
 // Length of the longest prefix of at most maxBytes that ends on a character boundary.
-qsizetype cutCp932(const QByteArray& bytes, qsizetype maxBytes)
-{
+qsizetype cutCp932(const QByteArray& bytes, qsizetype maxBytes) {
     qsizetype i = 0;
     while (i < bytes.size()) {
         const qsizetype width = isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
-        if (i + width > maxBytes)
-            break;
+        if (i + width > maxBytes) break;
         i += width;
     }
     return i;
 }
 
-qsizetype cutUtf8(const QByteArray& bytes, qsizetype maxBytes)
-{
-    if (bytes.size() <= maxBytes)
-        return bytes.size();
+qsizetype cutUtf8(const QByteArray& bytes, qsizetype maxBytes) {
+    if (bytes.size() <= maxBytes) return bytes.size();
     qsizetype i = maxBytes;
     // Step back over continuation bytes to the start of the character that does not fit.
     while (i > 0 && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80)
@@ -124,8 +112,7 @@ qsizetype cutUtf8(const QByteArray& bytes, qsizetype maxBytes)
 
 } // namespace
 
-QString decodePlain(QByteArrayView bytes)
-{
+QString decodePlain(QByteArrayView bytes) {
     const Tables& t = tables();
     QString out(bytes.size(), Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
@@ -152,26 +139,21 @@ QString decodePlain(QByteArrayView bytes)
     return out;
 }
 
-QString decode(QByteArrayView bytes)
-{
-    if (startsWithUtf8Mark(bytes))
-        return QString::fromUtf8(bytes.sliced(3));
+QString decode(QByteArrayView bytes) {
+    if (startsWithUtf8Mark(bytes)) return QString::fromUtf8(bytes.sliced(3));
     return decodePlain(bytes);
 }
 
-bool canEncode(QStringView text)
-{
+bool canEncode(QStringView text) {
     const Tables& t = tables();
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x80 && t.fromUnicode[u] == 0)
-            return false;
+        if (u >= 0x80 && t.fromUnicode[u] == 0) return false;
     }
     return true;
 }
 
-QByteArray encode(QStringView text, qsizetype maxBytes)
-{
+QByteArray encode(QStringView text, qsizetype maxBytes) {
     const Tables& t = tables();
     // Two bytes per character at most; writing through a pointer keeps a
     // list file of a hundred thousand entries quick to save.
@@ -188,8 +170,7 @@ QByteArray encode(QStringView text, qsizetype maxBytes)
         if (code == 0) {
             // Not a code-page-932 text: keep it whole as marked UTF-8.
             QByteArray utf8 = QByteArray(reinterpret_cast<const char*>(kUtf8Mark), 3) + text.toUtf8();
-            if (maxBytes >= 0)
-                utf8.truncate(maxBytes < 3 ? 0 : cutUtf8(utf8, maxBytes));
+            if (maxBytes >= 0) utf8.truncate(maxBytes < 3 ? 0 : cutUtf8(utf8, maxBytes));
             return utf8;
         }
         if (code < 0x100) {
@@ -200,8 +181,7 @@ QByteArray encode(QStringView text, qsizetype maxBytes)
         }
     }
     out.truncate(o);
-    if (maxBytes >= 0 && out.size() > maxBytes)
-        out.truncate(cutCp932(out, maxBytes));
+    if (maxBytes >= 0 && out.size() > maxBytes) out.truncate(cutCp932(out, maxBytes));
     return out;
 }
 

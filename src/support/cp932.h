@@ -29,8 +29,7 @@ QByteArray encode(QStringView text, qsizetype maxBytes = -1);
 bool canEncode(QStringView text);
 
 // True for a byte that starts a double-byte character.
-constexpr bool isLeadByte(unsigned char b)
-{
+constexpr bool isLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 

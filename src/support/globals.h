@@ -27,8 +27,7 @@ inline bool ArcRealtimeLoad = false;
 // position p; slot 0 is never used.
 inline std::array<QString, 13> ColumnOrder;
 
-inline void resetGlobals()
-{
+inline void resetGlobals() {
     tBMSData = BMSData{};
     oArc.reset();
     sTempPath.clear();

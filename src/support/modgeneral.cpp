@@ -6,28 +6,22 @@
 
 namespace modGeneral {
 
-bool FileExists(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
+bool FileExists(const QString& path) {
+    if (path.isEmpty()) return false;
     const QFileInfo info(path);
-    if (info.fileName().startsWith(QLatin1Char('.')))
-        return false;
+    if (info.fileName().startsWith(QLatin1Char('.'))) return false;
     // stat follows links, so a link to a file counts as the file it names.
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return false;
     return S_ISREG(st.st_mode);
 }
 
-QString TwoDigits(qint64 value)
-{
+QString TwoDigits(qint64 value) {
     const QString digits = QString::number(value < 0 ? -value : value).rightJustified(2, QLatin1Char('0'));
     return value < 0 ? QLatin1Char('-') + digits : digits;
 }
 
-QString GetTimeStr(qint32 ms)
-{
+QString GetTimeStr(qint32 ms) {
     return TwoDigits(ms / 60000) + QLatin1Char(':') + TwoDigits((ms % 60000) / 1000);
 }
 

@@ -12,20 +12,17 @@
 namespace platform {
 namespace {
 
-QString defaultProgramFolder()
-{
+QString defaultProgramFolder() {
     // Beside the executable when that folder can take our two files, as a
     // portable install expects; otherwise the per-user data folder.
     const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable())
-        return exeDir;
+    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable()) return exeDir;
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return data;
 }
 
-qint64 defaultTickCount()
-{
+qint64 defaultTickCount() {
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
@@ -34,13 +31,11 @@ qint64 defaultTickCount()
     return clock.elapsed();
 }
 
-Seams headlessSeams()
-{
+Seams headlessSeams() {
     Seams s;
     s.status = [](const QString&) {};
     s.doEvents = [] {
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents();
+        if (QCoreApplication::instance()) QCoreApplication::processEvents();
     };
     s.messageBox = [](const MessageBoxRequest& request) {
         std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
@@ -55,25 +50,39 @@ Seams headlessSeams()
 
 } // namespace
 
-Seams& seams()
-{
+Seams& seams() {
     static Seams installed = headlessSeams();
     return installed;
 }
 
-void resetToHeadless() { seams() = headlessSeams(); }
+void resetToHeadless() {
+    seams() = headlessSeams();
+}
 
-void status(const QString& text) { seams().status(text); }
-void doEvents() { seams().doEvents(); }
-MsgResult messageBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons)
-{
+void status(const QString& text) {
+    seams().status(text);
+}
+void doEvents() {
+    seams().doEvents();
+}
+MsgResult messageBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
     return seams().messageBox({text, title.isEmpty() ? appTitle() : title, icon, buttons});
 }
-void beep() { seams().beep(); }
-qint64 tickCount() { return seams().tickCount(); }
-QString programFolder() { return seams().programFolder(); }
-QString tempPath() { return seams().tempPath(); }
+void beep() {
+    seams().beep();
+}
+qint64 tickCount() {
+    return seams().tickCount();
+}
+QString programFolder() {
+    return seams().programFolder();
+}
+QString tempPath() {
+    return seams().tempPath();
+}
 
-QString appTitle() { return QStringLiteral("vesk"); }
+QString appTitle() {
+    return QStringLiteral("vesk");
+}
 
 } // namespace platform

@@ -22,13 +22,13 @@ struct MessageBoxRequest {
 };
 
 struct Seams {
-    std::function<void(const QString&)> status;            // one line of text in the status line
-    std::function<void()> doEvents;                        // let the window process pending messages
+    std::function<void(const QString&)> status; // one line of text in the status line
+    std::function<void()> doEvents;             // let the window process pending messages
     std::function<MsgResult(const MessageBoxRequest&)> messageBox;
     std::function<void()> beep;
-    std::function<qint64()> tickCount;                     // monotonic milliseconds
-    std::function<QString()> programFolder;                // where default.vsk and vesk.ini live, no trailing "/"
-    std::function<QString()> tempPath;                     // the private temporary folder, ending in "/"
+    std::function<qint64()> tickCount;      // monotonic milliseconds
+    std::function<QString()> programFolder; // where default.vsk and vesk.ini live, no trailing "/"
+    std::function<QString()> tempPath;      // the private temporary folder, ending in "/"
 };
 
 // The installed seams; replace members to redirect them.

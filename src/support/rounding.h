@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-inline double roundHalfEven(double value)
-{
+inline double roundHalfEven(double value) {
     // nearbyint honours the current rounding mode, which is round-to-nearest-even
     // unless someone changed it; remainder-based code would be slower and no clearer.
     return std::nearbyint(value);

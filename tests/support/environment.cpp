@@ -10,8 +10,7 @@
 
 namespace testsupport {
 
-void prepareEnvironment()
-{
+void prepareEnvironment() {
     for (const char* name : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"}) {
         const char* value = std::getenv(name);
         if (value && *value) {
@@ -22,8 +21,7 @@ void prepareEnvironment()
     }
 }
 
-void installTestSeams()
-{
+void installTestSeams() {
     QStandardPaths::setTestModeEnabled(true);
     static QTemporaryDir programFolder;
     platform::resetToHeadless();

@@ -3,8 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     testsupport::prepareEnvironment();
     QApplication app(argc, argv);
     testsupport::installTestSeams();

@@ -17,8 +17,7 @@ struct TextCase {
 };
 
 class ExtStr : public ::testing::TestWithParam<TextCase> {};
-TEST_P(ExtStr, IsTheUpperCaseTextAfterTheLastDotOfTheName)
-{
+TEST_P(ExtStr, IsTheUpperCaseTextAfterTheLastDotOfTheName) {
     EXPECT_EQ(modSub::GetExtStr(GetParam().input), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -26,14 +25,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TextCase{"ChartExtension", QStringLiteral("/charts/song.bme"), QStringLiteral("BME")},
                       TextCase{"DotOfTheFolderDoesNotCount", QStringLiteral("/charts.old/readme"),
                                QStringLiteral("README")},
-                      TextCase{"NameWithoutDotIsItsOwnExtension", QStringLiteral("bms"), QStringLiteral("BMS")},
+                      TextCase{"NameWithoutDotIsItsOwnExtension", QStringLiteral("bms"),
+                               QStringLiteral("BMS")},
                       TextCase{"TrailingDotGivesEmpty", QStringLiteral("/a/name."), QString()},
                       TextCase{"MixedCase", QStringLiteral("/a/Song.BmS"), QStringLiteral("BMS")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class QuotePathCase : public ::testing::TestWithParam<TextCase> {};
-TEST_P(QuotePathCase, QuotesOnlyTextWithABlank)
-{
+TEST_P(QuotePathCase, QuotesOnlyTextWithABlank) {
     EXPECT_EQ(modSub::QuotePath(GetParam().input), GetParam().expected);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -44,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"TabIsNoBlank", QStringLiteral("/a\tb"), QStringLiteral("/a\tb")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NamePart, IsTheTextAfterTheLastSeparator)
-{
+TEST(NamePart, IsTheTextAfterTheLastSeparator) {
     EXPECT_EQ(modSub::GetNamePart(QStringLiteral("/a/b/c.bms")), QStringLiteral("c.bms"));
     EXPECT_EQ(modSub::GetNamePart(QStringLiteral("c.bms")), QStringLiteral("c.bms"));
     EXPECT_EQ(modSub::GetNamePart(QStringLiteral("a\\b\\c.bms")), QStringLiteral("a\\b\\c.bms"));
@@ -58,28 +56,26 @@ struct TimeCase {
     const char* expected;
 };
 class TimeStr : public ::testing::TestWithParam<TimeCase> {};
-TEST_P(TimeStr, GivesMinutesAndSecondsCutTowardZero)
-{
+TEST_P(TimeStr, GivesMinutesAndSecondsCutTowardZero) {
     EXPECT_EQ(modGeneral::GetTimeStr(GetParam().ms), QString::fromLatin1(GetParam().expected));
 }
 INSTANTIATE_TEST_SUITE_P(Times, TimeStr,
-                         ::testing::Values(TimeCase{"Zero", 0, "00:00"}, TimeCase{"JustUnderAMinute", 59999, "00:59"},
+                         ::testing::Values(TimeCase{"Zero", 0, "00:00"},
+                                           TimeCase{"JustUnderAMinute", 59999, "00:59"},
                                            TimeCase{"TwoMinutesFive", 125000, "02:05"},
                                            TimeCase{"HundredMinutes", 6000000, "100:00"},
                                            TimeCase{"NegativeSeconds", -5000, "00:-05"},
                                            TimeCase{"NegativeMinutes", -65000, "-01:-05"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TempName, TwoCallsGiveTwoNamesInTheTemporaryFolderWithThePrefix)
-{
+TEST(TempName, TwoCallsGiveTwoNamesInTheTemporaryFolderWithThePrefix) {
     const QString first = modSub::GetTempName();
     const QString second = modSub::GetTempName();
     EXPECT_NE(first, second);
     EXPECT_TRUE(first.startsWith(sTempPath + QStringLiteral("nhQrD")));
 }
 
-TEST(TempDir, IsAPrivateFolderOfOurOwn)
-{
+TEST(TempDir, IsAPrivateFolderOfOurOwn) {
     const QString dir = modSub::GetTempDir();
     ASSERT_TRUE(dir.endsWith(QLatin1Char('/')));
     struct stat st {};
@@ -89,8 +85,7 @@ TEST(TempDir, IsAPrivateFolderOfOurOwn)
     EXPECT_EQ(modSub::GetTempDir(), dir) << "the same folder serves every call";
 }
 
-TEST(TempDir, AFolderOpenToOthersIsNotUsed)
-{
+TEST(TempDir, AFolderOpenToOthersIsNotUsed) {
     const QString usual = QDir::tempPath() + QStringLiteral("/vesk-") + QString::number(::getuid());
     QDir(usual).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(usual));
@@ -104,8 +99,7 @@ TEST(TempDir, AFolderOpenToOthersIsNotUsed)
     QDir(dir).removeRecursively();
 }
 
-TEST(TempDir, ALinkInItsPlaceIsNotFollowed)
-{
+TEST(TempDir, ALinkInItsPlaceIsNotFollowed) {
     QTemporaryDir elsewhere;
     const QString usual = QDir::tempPath() + QStringLiteral("/vesk-") + QString::number(::getuid());
     QDir(usual).removeRecursively();
@@ -120,8 +114,7 @@ TEST(TempDir, ALinkInItsPlaceIsNotFollowed)
 class FileExistsTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString make(const QString& name, const QByteArray& content = "x")
-    {
+    QString make(const QString& name, const QByteArray& content = "x") {
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
@@ -130,8 +123,7 @@ protected:
     }
 };
 
-TEST_F(FileExistsTest, PlainFilesCountOthersDoNot)
-{
+TEST_F(FileExistsTest, PlainFilesCountOthersDoNot) {
     EXPECT_TRUE(modGeneral::FileExists(make(QStringLiteral("song.bms"))));
     EXPECT_TRUE(modGeneral::FileExists(make(QStringLiteral("empty.bms"), QByteArray())));
     const QString readOnly = make(QStringLiteral("ro.bms"));
@@ -143,11 +135,11 @@ TEST_F(FileExistsTest, PlainFilesCountOthersDoNot)
     EXPECT_FALSE(modGeneral::FileExists(QString()));
 }
 
-TEST_F(FileExistsTest, ALinkToAFileCountsALinkToNothingDoesNot)
-{
+TEST_F(FileExistsTest, ALinkToAFileCountsALinkToNothingDoesNot) {
     const QString target = make(QStringLiteral("target.bms"));
     ASSERT_TRUE(QFile::link(target, dir.filePath(QStringLiteral("link.bms"))));
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling.bms"))));
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling.bms"))));
     EXPECT_TRUE(modGeneral::FileExists(dir.filePath(QStringLiteral("link.bms"))));
     EXPECT_FALSE(modGeneral::FileExists(dir.filePath(QStringLiteral("dangling.bms"))));
 }

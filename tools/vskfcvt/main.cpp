@@ -53,8 +53,7 @@ bool readInput(const QString& path, QByteArray& bytes) {
 
 bool writeOutput(const QString& path, const QByteArray& bytes) {
     QString why;
-    if (support::writeFileAtomically(path, bytes, &why))
-        return true;
+    if (support::writeFileAtomically(path, bytes, &why)) return true;
     complain(QStringLiteral("cannot write %1: %2").arg(path, why));
     return false;
 }
