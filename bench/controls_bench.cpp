@@ -1,11 +1,12 @@
 // The window's controls at the size of a large collection: a folder of
 // 100,000 charts shown in the chart list (ExpandList), a catalogue of 10,000
 // folders shown in the tree (ExpandTree), selecting every chart, and the
-// resident memory of a process that shows such a folder.
+// resident memory of the whole window showing such a folder.
 #include "catalogue/bmslist.h"
 #include "controls/listcontrol.h"
 #include "controls/pictures.h"
 #include "controls/treecontrol.h"
+#include "mainwindow/frmmain.h"
 #include "support/globals.h"
 #include "support/platform.h"
 
@@ -128,26 +129,27 @@ void BM_SelectAll100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAll100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The whole window with a folder of 100,000 charts shown, as a user sees it.
 // Run alone (--benchmark_filter=Memory) for figures of this process only.
 void BM_MemoryShown100k(benchmark::State& state) {
     const double start = residentMegabytes();
-    clsBMSList catalogue;
-    addCharts(catalogue);
+    // An empty default list, so that start-up has nothing to warn about.
+    clsBMSList().ListSave(platform::programFolder() + QStringLiteral("/default.vsk"), true);
+    frmMain window;
+    window.endProcess = [](int) {};
+    window.startUp();
+    const double started = residentMegabytes();
+    addCharts(*window.blist);
+    window.blist->ExpandTree();
     const double withCatalogue = residentMegabytes();
-    ListControl list;
-    TreeControl tree(pictures::folderImages());
-    catalogue.setOTreeView(&tree);
-    catalogue.setOListView(&list);
-    showList(list);
     for (auto _ : state) {
-        catalogue.ExpandTree();
-        catalogue.ExpandList(kShownFolder);
-        untilPainted(list);
+        window.blist->ExpandList(kShownFolder);
+        untilPainted(window);
     }
     const double shown = residentMegabytes();
-    state.counters["start_MB"] = start;
-    state.counters["catalogue_MB"] = withCatalogue - start;
-    state.counters["controls_MB"] = shown - withCatalogue;
+    state.counters["window_MB"] = started - start;
+    state.counters["catalogue_MB"] = withCatalogue - started;
+    state.counters["list_MB"] = shown - withCatalogue;
     state.counters["total_MB"] = shown;
 }
 BENCHMARK(BM_MemoryShown100k)->Unit(benchmark::kMillisecond)->Iterations(1);
