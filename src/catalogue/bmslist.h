@@ -87,6 +87,10 @@ public:
     // State of a running import and of the find.
     qint16 iAtDir = 0;
     qint32 lDropDir = 0;
+    // True while an import walks folders or archives. The walk lets the window
+    // process its messages, so handlers that renumber, move or replace folders
+    // must not run meanwhile.
+    bool importRunning() const { return importDepth_ > 0; }
 
 private:
     void InitTree();
@@ -97,6 +101,7 @@ private:
     bool validDir(qint32 id) const { return id >= 0 && id <= lDirCount(); }
 
     CatalogueTables tables_;
+    int importDepth_ = 0; // nested imports under way
     qint32 lFindPos_ = 0;
     QString sFindWord_;
     ListView* listView_ = nullptr;

@@ -55,6 +55,15 @@ public:
     bool SplitDragging = false; // shared by both splitters: one drag at a time
     qint32 SplitGrab = 0;       // pointer offset inside the splitter when the drag began
 
+    // Window-wide state of the folder tree and the lists.
+    static constexpr qint32 kSearchView = -128;
+    qint32 CurrentFolder = 0; // folder shown in the chart list: 0 the root, kSearchView the search view
+    // Where the running drag began: 0 outside the program (or none), 1 chart
+    // list, 2 stack list, 3 folder tree, 4 search results.
+    qint16 DragSource = 0;
+    QString DragNode;      // key of the tree node under the pointer at the last press; empty for none
+    qint16 DragEffect = 0; // effect chosen at the last drag-over: 2 move, 1 copy
+
     // Places every pane for the current size of the client area.
     void Layout();
     // One line of text in the status line, shown at once.
