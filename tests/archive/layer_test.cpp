@@ -297,7 +297,7 @@ TEST(MemberRecord, OfAFolderWithoutANameIsEmpty) {
     archive_entry_set_filetype(entry, AE_IFDIR);
     archive_entry_copy_pathname(entry, "");
     archive_entry_set_perm(entry, 0755);
-    const arc::MemberInfo info = arc::describeMember(reader.get(), entry, nullptr);
+    const arc::MemberInfo info = arc::describeMember(reader.get(), entry, QString(), nullptr);
     archive_entry_free(entry);
     EXPECT_EQ(info.path, QString());
     EXPECT_EQ(info.attribute, QStringLiteral("d---"));
