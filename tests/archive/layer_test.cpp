@@ -239,12 +239,19 @@ bool runTool(const QString& program, const QStringList& arguments, const QString
            process.exitCode() == 0;
 }
 
+// A folder "src" in `dir` holding sub/song.bms, for the tools to run in; empty on failure.
+QString toolSource(const QTemporaryDir& dir, const QByteArray& chart) {
+    const QString source = dir.filePath(QStringLiteral("src"));
+    const bool made = QDir().mkpath(source + QStringLiteral("/sub")) &&
+                      testsupport::writeBytes(source + QStringLiteral("/sub/song.bms"), chart);
+    return made ? source : QString();
+}
+
 TEST(ToolArchives, CompressedMembersListAndExtract) {
     QTemporaryDir dir;
     const QByteArray chart = QByteArray("#TITLE compressed chart\r\n#BPM 150\r\n").repeated(200);
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("src/sub"))));
-    ASSERT_TRUE(testsupport::writeBytes(dir.filePath(QStringLiteral("src/sub/song.bms")), chart));
-    const QString source = dir.filePath(QStringLiteral("src"));
+    const QString source = toolSource(dir, chart);
+    ASSERT_FALSE(source.isEmpty());
     ASSERT_TRUE(
         runTool(QStringLiteral("lha"),
                 {QStringLiteral("a"), dir.filePath(QStringLiteral("t.lzh")), QStringLiteral("sub/song.bms")},
@@ -292,9 +299,8 @@ TEST(ToolArchives, CompressedMembersListAndExtract) {
 TEST(ToolArchives, AreFoundBehindAProgram) {
     QTemporaryDir dir;
     const QByteArray chart = QByteArray("#TITLE behind a program\r\n").repeated(100);
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("src/sub"))));
-    ASSERT_TRUE(testsupport::writeBytes(dir.filePath(QStringLiteral("src/sub/song.bms")), chart));
-    const QString source = dir.filePath(QStringLiteral("src"));
+    const QString source = toolSource(dir, chart);
+    ASSERT_FALSE(source.isEmpty());
     struct ToolArchive {
         arc::Format format;
         QString program;
