@@ -24,8 +24,6 @@ public:
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    // Where the archive begins in the file.
-    qint64 start() const { return start_; }
     // The bytes from the archive's start to the end of the file.
     qint64 size() const { return size_; }
     // Reads at offsets from the archive's start.
@@ -40,7 +38,7 @@ private:
     QByteArray read(qint64 offset, qint64 length);
 
     QFile file_;
-    qint64 start_ = 0;
+    qint64 start_ = 0; // where the archive begins in the file
     qint64 size_ = 0;
     qint64 position_ = 0; // libarchive's position, from the archive's start
     std::vector<char> block_;

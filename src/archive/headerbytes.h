@@ -3,7 +3,6 @@
 // variable-length integers, CRC-32 and the marks that begin a RAR archive.
 // The callers check that the bytes are there before they read a number.
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <array>
 
