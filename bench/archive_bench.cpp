@@ -1,8 +1,12 @@
-// Reading a large table of contents, and extracting the members an import
-// asks for through a member list.
+// Reading a large table of contents, extracting the members an import asks
+// for through a member list, and telling that a large program holds no archive.
+#include "archive/carcunlha.h"
+#include "archive/carcunrar.h"
 #include "archive/carcunzip.h"
+#include "archive/modarcglobal.h"
 #include "archivewriters.h"
 #include "support/cp932.h"
+#include "support/globals.h"
 #include "support/modsub.h"
 
 #include <QRandomGenerator>
@@ -19,17 +23,23 @@ QTemporaryDir& scratch() {
 }
 
 // 10,000 charts in 100 folders: the table of contents of a large pack.
+QList<ArchiveMember> tenThousandCharts() {
+    QList<ArchiveMember> members;
+    for (int i = 0; i < 10000; ++i)
+        members.append(testsupport::fileMember(QStringLiteral("パック/曲 %1/譜面 %2.bms").arg(i / 100).arg(i),
+                                               QByteArray("#TITLE chart\r\n")));
+    return members;
+}
+
+QString written(const QString& name, const QByteArray& bytes) {
+    const QString file = scratch().filePath(name);
+    testsupport::writeBytes(file, bytes);
+    return file;
+}
+
 const QString& tenThousandMemberZip() {
-    static const QString path = [] {
-        QList<ArchiveMember> members;
-        for (int i = 0; i < 10000; ++i)
-            members.append(
-                testsupport::fileMember(QStringLiteral("パック/曲 %1/譜面 %2.bms").arg(i / 100).arg(i),
-                                        QByteArray("#TITLE chart\r\n")));
-        const QString file = scratch().filePath(QStringLiteral("10000.zip"));
-        testsupport::writeBytes(file, testsupport::zipArchive(members));
-        return file;
-    }();
+    static const QString path =
+        written(QStringLiteral("10000.zip"), testsupport::zipArchive(tenThousandCharts()));
     return path;
 }
 
@@ -50,16 +60,49 @@ const QString& twoThousandMemberZip() {
     return path;
 }
 
-void SetArcFileOf10000Members(benchmark::State& state) {
-    const QString& path = tenThousandMemberZip();
+template <typename Wrapper> void listTenThousand(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
-        cArcUnzip wrapper;
+        Wrapper wrapper;
         const qint16 count = wrapper.SetArcFile(path, QStringLiteral("*.bm?"));
         if (count != 10000) state.SkipWithError("wrong member count");
         benchmark::DoNotOptimize(count);
     }
 }
+
+void SetArcFileOf10000Members(benchmark::State& state) {
+    listTenThousand<cArcUnzip>(state, tenThousandMemberZip());
+}
 BENCHMARK(SetArcFileOf10000Members)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SetArcFileOf10000RarMembers(benchmark::State& state) {
+    static const QString path =
+        written(QStringLiteral("10000.rar"), testsupport::rar4Archive(tenThousandCharts()));
+    listTenThousand<cArcUnrar>(state, path);
+}
+BENCHMARK(SetArcFileOf10000RarMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SetArcFileOf10000LzhMembers(benchmark::State& state) {
+    static const QString path =
+        written(QStringLiteral("10000.lzh"), testsupport::lzhArchive(tenThousandCharts()));
+    listTenThousand<cArcUnlha>(state, path);
+}
+BENCHMARK(SetArcFileOf10000LzhMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A program of 32 MB that holds no archive: every format is asked, and those
+// that look behind a program search its first megabytes.
+void DetectArchiverOnAProgramWithoutAnArchive(benchmark::State& state) {
+    static const QString path = [] {
+        QByteArray program = testsupport::mzStub(32 * 1024 * 1024);
+        QRandomGenerator random(7);
+        random.fillRange(reinterpret_cast<quint32*>(program.data() + 4096), (program.size() - 4096) / 4);
+        return written(QStringLiteral("program.exe"), program);
+    }();
+    for (auto _ : state) {
+        modArcGlobal::DetectArchiver(path);
+        if (oArc) state.SkipWithError("found an archive in a plain program");
+    }
+}
+BENCHMARK(DetectArchiverOnAProgramWithoutAnArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Extract300NamedMembersThroughAList(benchmark::State& state) {
     const QString& path = twoThousandMemberZip();

@@ -9,7 +9,6 @@
 #include "archive/storedfields.h"
 #include "support/cp932.h"
 
-#include <QFile>
 #include <archive.h>
 #include <archive_entry.h>
 #include <array>
@@ -22,16 +21,6 @@ namespace {
 constexpr qint32 kCheckHeadersOnly = 0;
 constexpr qint32 kCheckAllHeaders = 1;
 constexpr qint32 kCheckLevelMask = 3;
-
-StoredDirectory readStoredDirectory(Format format, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const ReadAt readAt = [&file](qint64 offset, qint64 length) {
-        if (offset < 0 || length <= 0 || !file.seek(offset)) return QByteArray();
-        return file.read(length);
-    };
-    return StoredDirectory::read(format, readAt, file.size());
-}
 
 // Writes the text into the caller's buffer: NUL-terminated when it fits,
 // otherwise as much as fits and no NUL, which tells the caller it was cut.
@@ -75,12 +64,35 @@ private:
 } // namespace
 
 struct LibarchiveLayer::OpenArchive {
-    ArchiveReader reader;
+    OpenedArchive opened;
     StoredDirectory stored;
     QString pattern;
     bool formatChecked = false;
     bool ended = false;
 };
+
+// One member as libarchive reads it, with the path the layer settles on.
+struct LibarchiveLayer::Member {
+    struct archive_entry* entry = nullptr;
+    QString path;
+    const StoredFields* stored = nullptr;
+};
+
+LibarchiveLayer::Step LibarchiveLayer::nextMember(OpenArchive& state, Member& member) {
+    struct archive* reader = state.opened.reader.get();
+    const int status = archive_read_next_header(reader, &member.entry);
+    if (status == ARCHIVE_EOF) return Step::End;
+    if (!headerRead(status)) return Step::Broken;
+    if (!std::exchange(state.formatChecked, true) && !isOwnFormat(format_, reader)) return Step::OtherFormat;
+    member.path = memberPath(member.entry);
+    const qint64 size = archive_entry_size_is_set(member.entry) ? archive_entry_size(member.entry) : 0;
+    // Every member is matched against the stored headers, chosen or not, so
+    // that headers and members stay in step.
+    member.stored = state.stored.match(member.path, size, archive_read_header_position(reader));
+    if (member.stored && !member.stored->name.isEmpty())
+        member.path = memberPath(member.entry, member.stored->name);
+    return Step::Member;
+}
 
 LibarchiveLayer::LibarchiveLayer(Format format, qint64 memberLimit)
     : format_(format)
@@ -111,24 +123,25 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
     }
     if (command.selectors.isEmpty() && command.memberLists.isEmpty()) selection.add(u"*.*");
 
-    OpenedArchive opened = openArchiveFile(format_, command.archivePath);
-    if (!opened.reader) return opened.error;
     qint32 result = code::Success;
+    // RAR 4 names come from the stored headers, so extraction needs them too.
+    const std::unique_ptr<OpenArchive> state = openState(command.archivePath, result, format_ == Format::Rar);
+    if (!state) return result;
     auto folder = OutputFolder::open(command.outputFolder, result);
     if (!folder) return result;
 
-    struct archive* reader = opened.reader.get();
-    struct archive_entry* entry = nullptr;
-    bool first = true;
+    struct archive* reader = state->opened.reader.get();
     for (;;) {
-        const int status = archive_read_next_header(reader, &entry);
-        if (status == ARCHIVE_EOF) break;
-        if (!headerRead(status)) {
+        Member member;
+        const Step step = nextMember(*state, member);
+        if (step == Step::End) break;
+        if (step == Step::OtherFormat) return code::NotThisFormat;
+        if (step == Step::Broken) {
             noteFailure(result, code::BrokenHeader);
             break;
         }
-        if (std::exchange(first, false) && !isOwnFormat(format_, reader)) return code::NotThisFormat;
-        const QString path = memberPath(entry);
+        struct archive_entry* entry = member.entry;
+        const QString& path = member.path;
         if (!selection.matches(path) || archive_entry_filetype(entry) == AE_IFDIR) continue;
         const auto bareName = safeBareName(entry, path);
         if (!bareName) {
@@ -155,7 +168,7 @@ qint32 LibarchiveLayer::list(const ParsedCommand& command, QString& log) {
         selection.add(selector);
     if (selection.isEmpty()) selection.add(u"*.*");
     qint32 result = code::Success;
-    const std::unique_ptr<OpenArchive> state = openState(command.archivePath, result);
+    const std::unique_ptr<OpenArchive> state = openState(command.archivePath, result, true);
     if (!state) return result;
     state->pattern = QStringLiteral("*.*");
     std::vector<MemberInfo> members;
@@ -184,21 +197,23 @@ bool LibarchiveLayer::checkArchive(const QString& path, qint32 mode) {
     }
 }
 
-std::unique_ptr<LibarchiveLayer::OpenArchive> LibarchiveLayer::openState(const QString& path, qint32& error) {
+std::unique_ptr<LibarchiveLayer::OpenArchive> LibarchiveLayer::openState(const QString& path, qint32& error,
+                                                                         bool withStoredFields) {
     OpenedArchive opened = openArchiveFile(format_, path);
     if (!opened.reader) {
         error = opened.error;
         return nullptr;
     }
     auto state = std::make_unique<OpenArchive>();
-    state->reader = std::move(opened.reader);
-    state->stored = readStoredDirectory(format_, path);
+    state->opened = std::move(opened);
+    ArchiveFile& file = *state->opened.file;
+    if (withStoredFields) state->stored = StoredDirectory::read(format_, file.readAt(), file.size());
     return state;
 }
 
 ArcHandle LibarchiveLayer::openArchive(quint32, const QString& path, quint32) {
     qint32 error = code::Success;
-    std::unique_ptr<OpenArchive> state = openState(path, error);
+    std::unique_ptr<OpenArchive> state = openState(path, error, true);
     if (!state) return 0;
     const ArcHandle handle = nextHandle_++;
     open_.emplace(handle, std::move(state));
@@ -206,22 +221,14 @@ ArcHandle LibarchiveLayer::openArchive(quint32, const QString& path, quint32) {
 }
 
 qint32 LibarchiveLayer::nextMatching(OpenArchive& state, MemberInfo& info) {
-    struct archive* reader = state.reader.get();
-    struct archive_entry* entry = nullptr;
     while (!state.ended) {
-        const int status = archive_read_next_header(reader, &entry);
-        if (!headerRead(status) ||
-            (!std::exchange(state.formatChecked, true) && !isOwnFormat(format_, reader))) {
+        Member member;
+        if (nextMember(state, member) != Step::Member) {
             state.ended = true;
             break;
         }
-        const QString path = memberPath(entry);
-        const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
-        // Every member is matched against the stored headers, listed or not,
-        // so that headers and members stay in step.
-        const StoredFields* stored = state.stored.match(path, size);
-        if (memberMatchesPattern(state.pattern, path)) {
-            info = describeMember(reader, entry, stored);
+        if (memberMatchesPattern(state.pattern, member.path)) {
+            info = describeMember(state.opened.reader.get(), member.entry, member.path, member.stored);
             return 0;
         }
     }

@@ -37,10 +37,14 @@ public:
 
 private:
     struct OpenArchive;
+    struct Member;
+    enum class Step { Member, End, Broken, OtherFormat };
 
     qint32 extract(const ParsedCommand& command, QString& log);
     qint32 list(const ParsedCommand& command, QString& log);
-    std::unique_ptr<OpenArchive> openState(const QString& path, qint32& error);
+    std::unique_ptr<OpenArchive> openState(const QString& path, qint32& error, bool withStoredFields);
+    // Reads the next member header; only Step::Member fills `member`.
+    Step nextMember(OpenArchive& state, Member& member);
     qint32 nextMatching(OpenArchive& state, MemberInfo& info);
 
     const Format format_;

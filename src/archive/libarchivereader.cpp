@@ -3,7 +3,6 @@
 #include "archive/resultcodes.h"
 #include "support/locale.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
@@ -12,10 +11,6 @@
 
 namespace arc {
 namespace {
-
-// Large enough that a member table is read in a few calls, small enough to
-// keep several readers open cheaply.
-constexpr std::size_t kReadBlockBytes = 64 * 1024;
 
 struct FormatModules {
     int (*enable)(struct archive*);
@@ -60,21 +55,15 @@ void ArchiveReadFree::operator()(struct archive* reader) const noexcept {
 
 OpenedArchive openArchiveFile(Format format, const QString& path) {
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.exists() || info.isDir()) return {nullptr, code::CannotOpenArchive};
-    ArchiveReader reader = newReader(format);
-    if (!reader) return {nullptr, code::OutOfWorkMemory};
-    if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), kReadBlockBytes) !=
-        ARCHIVE_OK) {
-        const bool unreadable = archive_errno(reader.get()) == EACCES;
-        return {nullptr, unreadable ? code::CannotOpenArchive : code::NotThisFormat};
-    }
-    return {std::move(reader), 0};
-}
-
-ArchiveReader openArchiveMemory(Format format, const void* data, std::size_t size) {
-    ArchiveReader reader = newReader(format);
-    if (!reader || archive_read_open_memory(reader.get(), data, size) != ARCHIVE_OK) return nullptr;
-    return reader;
+    if (path.isEmpty() || !info.exists() || info.isDir()) return {nullptr, nullptr, code::CannotOpenArchive};
+    OpenedArchive opened;
+    opened.file = ArchiveFile::open(format, path);
+    if (!opened.file) return {nullptr, nullptr, code::CannotOpenArchive};
+    opened.reader = newReader(format);
+    if (!opened.reader) return {nullptr, nullptr, code::OutOfWorkMemory};
+    if (opened.file->openReader(opened.reader.get()) != ARCHIVE_OK)
+        return {nullptr, nullptr, code::NotThisFormat};
+    return opened;
 }
 
 bool isOwnFormat(Format format, struct archive* reader) {
@@ -100,11 +89,14 @@ QString memberPath(struct archive_entry* entry) {
         return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     }();
     const char* utf8 = localeIsUtf8 ? archive_entry_pathname(entry) : archive_entry_pathname_utf8(entry);
-    QString path = QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry));
-    if (archive_entry_filetype(entry) == AE_IFDIR && !path.isEmpty() && !path.endsWith(QLatin1Char('/')) &&
-        !path.endsWith(QLatin1Char('\\')))
-        path.append(QLatin1Char('/'));
-    return path;
+    return memberPath(entry, QString::fromUtf8(utf8 ? utf8 : archive_entry_pathname(entry)));
+}
+
+QString memberPath(struct archive_entry* entry, QString decodedName) {
+    if (archive_entry_filetype(entry) == AE_IFDIR && !decodedName.isEmpty() &&
+        !decodedName.endsWith(QLatin1Char('/')) && !decodedName.endsWith(QLatin1Char('\\')))
+        decodedName.append(QLatin1Char('/'));
+    return decodedName;
 }
 
 } // namespace arc

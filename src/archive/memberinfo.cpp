@@ -1,6 +1,5 @@
 #include "archive/memberinfo.h"
 
-#include "archive/libarchivereader.h"
 #include "archive/memberselection.h"
 
 #include <archive.h>
@@ -69,9 +68,10 @@ quint16 ratioOf(qint64 packedSize, qint64 originalSize) {
     return static_cast<quint16>(tenths >= limit ? limit : tenths + 0.5L);
 }
 
-MemberInfo describeMember(struct archive* reader, struct archive_entry* entry, const StoredFields* stored) {
+MemberInfo describeMember(struct archive* reader, struct archive_entry* entry, const QString& path,
+                          const StoredFields* stored) {
     MemberInfo info;
-    info.path = memberPath(entry);
+    info.path = path;
     info.originalSize = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
     if (archive_entry_mtime_is_set(entry))
         packDosTime(archive_entry_mtime(entry), info.dosDate, info.dosTime);

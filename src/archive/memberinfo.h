@@ -13,7 +13,9 @@ struct archive_entry;
 
 namespace arc {
 
-MemberInfo describeMember(struct archive* reader, struct archive_entry* entry, const StoredFields* stored);
+// `path` is the member's path as the layer settled it (see memberPath).
+MemberInfo describeMember(struct archive* reader, struct archive_entry* entry, const QString& path,
+                          const StoredFields* stored);
 
 // Local time in the MS-DOS packing; times outside 1980..2107 are pinned to its ends.
 void packDosTime(std::time_t time, quint16& dosDate, quint16& dosTime);

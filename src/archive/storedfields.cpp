@@ -1,6 +1,8 @@
 #include "archive/storedfields.h"
 
+#include "archive/headerbytes.h"
 #include "archive/memberselection.h"
+#include "archive/rar4name.h"
 #include "support/cp932.h"
 
 #include <cstring>
@@ -14,31 +16,11 @@ constexpr qint64 kZipEndSearchBytes = 65535 + 22;
 // A central directory for 32,767 members with 512-byte names and generous extra
 // fields stays far below this; a larger one is not worth reading for checksums.
 constexpr qint64 kMaxZipDirectoryBytes = 64 * 1024 * 1024;
-// Self-extracting stubs: libarchive looks for LHA headers in the first 20 KiB
-// and for RAR marks in the first 128 KiB; a little more covers both.
-constexpr qint64 kSfxSearchBytes = 160 * 1024;
 // An LHA or RAR header is read whole; none of the layouts comes near this.
 constexpr qint64 kMaxHeaderBytes = 64 * 1024;
 // Besides its file blocks a RAR archive holds a main block, an end block and at
 // most a service block or two per file; a walk longer than this is garbage.
 constexpr qsizetype kMaxRarBlocks = 3 * kMaxTableMembers + 16;
-
-// Little-endian numbers; the callers have checked that the bytes are there.
-quint64 littleEndian(const QByteArray& b, qsizetype at, int width) {
-    quint64 value = 0;
-    for (int i = width - 1; i >= 0; --i)
-        value = value << 8 | quint8(b.at(at + i));
-    return value;
-}
-quint16 le16(const QByteArray& b, qsizetype at) {
-    return quint16(littleEndian(b, at, 2));
-}
-quint32 le32(const QByteArray& b, qsizetype at) {
-    return quint32(littleEndian(b, at, 4));
-}
-quint64 le64(const QByteArray& b, qsizetype at) {
-    return littleEndian(b, at, 8);
-}
 
 // Both names come from the same stored bytes, so only separators can differ.
 QString normalizedKey(const QString& path) {
@@ -109,15 +91,6 @@ bool looksLikeLhaHeader(const QByteArray& b, qsizetype at) {
     return p[2] == '-' && p[3] == 'l' && (p[4] == 'h' || p[4] == 'z') && p[6] == '-' && quint8(p[20]) <= 3;
 }
 
-qint64 firstLhaHeader(const ReadAt& readAt) {
-    const QByteArray head = readAt(0, kSfxSearchBytes);
-    if (looksLikeLhaHeader(head, 0)) return 0;
-    if (!head.startsWith("MZ")) return -1;
-    for (qsizetype i = 2; i + 22 <= head.size(); ++i)
-        if (looksLikeLhaHeader(head, i)) return i;
-    return -1;
-}
-
 // Parses one header at the start of `b`; returns the offset of the next header
 // relative to this one, or -1 at the end mark or a header that does not parse.
 qint64 parseLhaHeader(const ReadAt& readAt, qint64 at, qint64 fileSize, StoredFields& fields) {
@@ -165,15 +138,8 @@ qint64 parseLhaHeader(const ReadAt& readAt, qint64 at, qint64 fileSize, StoredFi
 
 // --- RAR 4 -----------------------------------------------------------------
 
-constexpr QByteArrayView kRar4Mark("Rar!\x1a\x07\x00", 7);
-constexpr QByteArrayView kRar5Mark("Rar!\x1a\x07\x01\x00", 8);
-
-// The mark at the start, or behind a self-extracting stub.
-qint64 findMark(const ReadAt& readAt, QByteArrayView mark) {
-    const QByteArray head = readAt(0, kSfxSearchBytes);
-    const qsizetype at = head.indexOf(mark);
-    if (at == 0 || (at > 0 && head.startsWith("MZ"))) return at;
-    return -1;
+bool startsWithMark(const ReadAt& readAt, QByteArrayView mark) {
+    return readAt(0, mark.size()) == mark;
 }
 
 // Both versions number the same six methods, RAR 4 from 0x30, RAR 5 from 0.
@@ -184,18 +150,6 @@ QString rarMethodName(int method) {
 }
 
 // --- RAR 5 -----------------------------------------------------------------
-
-// Reads a variable-length integer (seven bits a byte, low first); false when
-// the bytes end first or it runs past ten bytes.
-bool takeVint(const QByteArray& b, qsizetype& at, quint64& value) {
-    value = 0;
-    for (int shift = 0; shift < 70 && at < b.size(); shift += 7) {
-        const quint8 byte = quint8(b[at++]);
-        value |= quint64(byte & 0x7F) << shift;
-        if (!(byte & 0x80)) return true;
-    }
-    return false;
-}
 
 // One block at `at`: the file fields when it is a file block. Returns the
 // offset of the next block, or -1 at the end block or anything that does not parse.
@@ -272,7 +226,7 @@ std::vector<StoredFields> readZipDirectory(const ReadAt& readAt, qint64 fileSize
 
 std::vector<StoredFields> readLhaHeaders(const ReadAt& readAt, qint64 fileSize) {
     std::vector<StoredFields> members;
-    qint64 at = firstLhaHeader(readAt);
+    qint64 at = looksLikeLhaHeader(readAt(0, 22), 0) ? 0 : -1;
     while (at >= 0 && qsizetype(members.size()) < kMaxTableMembers) {
         StoredFields fields;
         const qint64 step = parseLhaHeader(readAt, at, fileSize, fields);
@@ -285,9 +239,8 @@ std::vector<StoredFields> readLhaHeaders(const ReadAt& readAt, qint64 fileSize) 
 
 std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize) {
     std::vector<StoredFields> members;
-    const qint64 mark = findMark(readAt, kRar4Mark);
-    if (mark < 0) return members;
-    qint64 at = mark + 7;
+    if (!startsWithMark(readAt, kRar4Mark)) return members;
+    qint64 at = kRar4Mark.size();
     for (qsizetype blocks = 0;
          blocks < kMaxRarBlocks && at + 7 <= fileSize && qsizetype(members.size()) < kMaxTableMembers;
          ++blocks) {
@@ -307,6 +260,12 @@ std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize) 
             fields.originalSize = qint64(le32(file, 11)) | (large ? qint64(le32(file, 36)) << 32 : 0);
             fields.crc = le32(file, 16);
             fields.method = rarMethodName(int(quint8(file[25])) - 0x30);
+            const qint64 nameAt = large ? 40 : 32;
+            const qint64 nameSize = le16(file, 26);
+            if (nameAt + nameSize <= headSize)
+                fields.name = decodeRar4Name(QByteArrayView(file).sliced(nameAt, nameSize),
+                                             (flags & kRar4UnicodeName) != 0);
+            fields.offset = at;
             dataSize = fields.packedSize;
             members.push_back(std::move(fields));
         } else if (flags & 0x8000) {
@@ -322,9 +281,8 @@ std::vector<StoredFields> readRar4Blocks(const ReadAt& readAt, qint64 fileSize) 
 
 std::vector<StoredFields> readRar5Blocks(const ReadAt& readAt, qint64 fileSize) {
     std::vector<StoredFields> members;
-    const qint64 mark = findMark(readAt, kRar5Mark);
-    if (mark < 0) return members;
-    qint64 at = mark + kRar5Mark.size();
+    if (!startsWithMark(readAt, kRar5Mark)) return members;
+    qint64 at = kRar5Mark.size();
     for (qsizetype blocks = 0;
          blocks < kMaxRarBlocks && at >= 0 && qsizetype(members.size()) < kMaxTableMembers; ++blocks) {
         std::optional<StoredFields> file;
@@ -348,6 +306,7 @@ StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint6
         break;
     case Format::Rar:
         directory.members_ = readRar4Blocks(readAt, fileSize);
+        directory.byPosition_ = !directory.members_.empty();
         if (directory.members_.empty()) directory.members_ = readRar5Blocks(readAt, fileSize);
         break;
     case Format::Cab:
@@ -357,8 +316,9 @@ StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint6
     return directory;
 }
 
-const StoredFields* StoredDirectory::match(const QString& path, qint64 originalSize) {
+const StoredFields* StoredDirectory::match(const QString& path, qint64 originalSize, qint64 headerPosition) {
     if (byName_) return matchByName(normalizedKey(path), originalSize);
+    if (byPosition_ && headerPosition >= 0) return matchByPosition(headerPosition, originalSize);
     // Headers come in libarchive's order; one it skipped is passed over.
     for (qsizetype i = cursor_; i < qsizetype(members_.size()); ++i) {
         if (members_[i].originalSize == originalSize) {
@@ -367,6 +327,19 @@ const StoredFields* StoredDirectory::match(const QString& path, qint64 originalS
         }
     }
     return nullptr;
+}
+
+const StoredFields* StoredDirectory::matchByPosition(qint64 headerPosition, qint64 originalSize) {
+    // libarchive begins a header's read where the previous member's data ends,
+    // and passes over other blocks to the next file block: the first one from
+    // there on is the member it reports.
+    while (cursor_ < qsizetype(members_.size()) && members_[std::size_t(cursor_)].offset < headerPosition)
+        ++cursor_;
+    if (cursor_ == qsizetype(members_.size())) return nullptr;
+    const StoredFields& member = members_[std::size_t(cursor_++)];
+    // libarchive reports links and folders with size 0; any other difference
+    // means the two walks parted, and the stored fields are not this member's.
+    return member.originalSize == originalSize || originalSize == 0 ? &member : nullptr;
 }
 
 const StoredFields* StoredDirectory::matchByName(const QString& key, qint64 originalSize) {

@@ -18,7 +18,7 @@ struct FormatCase {
     arc::Format format;
     QByteArray (*write)(const QList<testsupport::ArchiveMember>&);
     const char* extension;
-    qsizetype sfxStubBytes; // a stub the format's reader looks past
+    qsizetype sfxStubBytes; // a small self-extracting stub (selfextracting_test tries every size)
     bool hasLinks;
 };
 
@@ -26,9 +26,8 @@ inline const std::array<FormatCase, 5> kFormats = {{
     {"Lzh", arc::Format::Lha, [](const auto& m) { return testsupport::lzhArchive(m); }, ".lzh", 4096, true},
     {"Zip", arc::Format::Zip, [](const auto& m) { return testsupport::zipArchive(m); }, ".zip", 4096, true},
     {"Cab", arc::Format::Cab, [](const auto& m) { return testsupport::cabArchive(m); }, ".cab", 4096, false},
-    // libarchive looks for a RAR mark behind an MZ stub from 64 KiB on, where real stubs end.
-    {"Rar", arc::Format::Rar, [](const auto& m) { return testsupport::rar4Archive(m); }, ".rar", 70000, true},
-    {"Rar5", arc::Format::Rar, [](const auto& m) { return testsupport::rar5Archive(m); }, ".rar", 70000,
+    {"Rar", arc::Format::Rar, [](const auto& m) { return testsupport::rar4Archive(m); }, ".rar", 4096, true},
+    {"Rar5", arc::Format::Rar, [](const auto& m) { return testsupport::rar5Archive(m); }, ".rar", 4096,
      false},
 }};
 inline std::string formatName(const ::testing::TestParamInfo<FormatCase>& info) {

@@ -239,12 +239,19 @@ bool runTool(const QString& program, const QStringList& arguments, const QString
            process.exitCode() == 0;
 }
 
+// A folder "src" in `dir` holding sub/song.bms, for the tools to run in; empty on failure.
+QString toolSource(const QTemporaryDir& dir, const QByteArray& chart) {
+    const QString source = dir.filePath(QStringLiteral("src"));
+    const bool made = QDir().mkpath(source + QStringLiteral("/sub")) &&
+                      testsupport::writeBytes(source + QStringLiteral("/sub/song.bms"), chart);
+    return made ? source : QString();
+}
+
 TEST(ToolArchives, CompressedMembersListAndExtract) {
     QTemporaryDir dir;
     const QByteArray chart = QByteArray("#TITLE compressed chart\r\n#BPM 150\r\n").repeated(200);
-    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("src/sub"))));
-    ASSERT_TRUE(testsupport::writeBytes(dir.filePath(QStringLiteral("src/sub/song.bms")), chart));
-    const QString source = dir.filePath(QStringLiteral("src"));
+    const QString source = toolSource(dir, chart);
+    ASSERT_FALSE(source.isEmpty());
     ASSERT_TRUE(
         runTool(QStringLiteral("lha"),
                 {QStringLiteral("a"), dir.filePath(QStringLiteral("t.lzh")), QStringLiteral("sub/song.bms")},
@@ -286,6 +293,50 @@ TEST(ToolArchives, CompressedMembersListAndExtract) {
     }
 }
 
+// The tools' compressed archives behind a program of 300,000 bytes: LHA at
+// each header level (levels 0 and 1 keep a byte sum, level 2 a chain of
+// extension headers) and an MSZIP cabinet.
+TEST(ToolArchives, AreFoundBehindAProgram) {
+    QTemporaryDir dir;
+    const QByteArray chart = QByteArray("#TITLE behind a program\r\n").repeated(100);
+    const QString source = toolSource(dir, chart);
+    ASSERT_FALSE(source.isEmpty());
+    struct ToolArchive {
+        arc::Format format;
+        QString program;
+        QStringList arguments;
+    };
+    const QString made = dir.filePath(QStringLiteral("made"));
+    const QString song = QStringLiteral("sub/song.bms");
+    for (const ToolArchive& tool :
+         {ToolArchive{arc::Format::Lha, QStringLiteral("lha"), {QStringLiteral("a0q"), made, song}},
+          ToolArchive{arc::Format::Lha, QStringLiteral("lha"), {QStringLiteral("a1q"), made, song}},
+          ToolArchive{arc::Format::Lha, QStringLiteral("lha"), {QStringLiteral("a2q"), made, song}},
+          ToolArchive{arc::Format::Cab, QStringLiteral("gcab"), {QStringLiteral("-cz"), made, song}}}) {
+        const QString what = tool.program + QLatin1Char(' ') + tool.arguments[0];
+        QFile::remove(made);
+        ASSERT_TRUE(runTool(tool.program, tool.arguments, source)) << qPrintable(what);
+        const QString exe =
+            writeArchive(dir, QStringLiteral("sfx.exe"), testsupport::mzStub(300000) + readAll(made));
+        arc::LibarchiveLayer layer(tool.format);
+        EXPECT_TRUE(layer.checkArchive(exe, 0)) << qPrintable(what);
+        const auto members = listAll(layer, exe, QStringLiteral("*.*"));
+        ASSERT_EQ(members.size(), 1u) << qPrintable(what);
+        EXPECT_EQ(members[0].path, song) << qPrintable(what);
+        if (tool.format == arc::Format::Lha) {
+            EXPECT_EQ(members[0].crc, testsupport::crc16(chart)) << qPrintable(what);
+        }
+        QByteArray output(1000, '\0');
+        const QString out = dir.filePath(QStringLiteral("out/"));
+        ASSERT_EQ(layer.command(0,
+                                QStringLiteral("e ") + exe + QLatin1Char(' ') + out + QStringLiteral(" *.*"),
+                                output),
+                  0);
+        EXPECT_EQ(readAll(out + QStringLiteral("song.bms")), chart) << qPrintable(what);
+        QDir(out).removeRecursively();
+    }
+}
+
 } // namespace
 
 namespace {
@@ -297,7 +348,7 @@ TEST(MemberRecord, OfAFolderWithoutANameIsEmpty) {
     archive_entry_set_filetype(entry, AE_IFDIR);
     archive_entry_copy_pathname(entry, "");
     archive_entry_set_perm(entry, 0755);
-    const arc::MemberInfo info = arc::describeMember(reader.get(), entry, nullptr);
+    const arc::MemberInfo info = arc::describeMember(reader.get(), entry, QString(), nullptr);
     archive_entry_free(entry);
     EXPECT_EQ(info.path, QString());
     EXPECT_EQ(info.attribute, QStringLiteral("d---"));

@@ -143,7 +143,32 @@ QByteArray rarBlock(quint8 type, quint16 flags, const QByteArray& body) {
     return withCrc + block;
 }
 
-QByteArray rarFileBlock(const ArchiveMember& member) {
+constexpr quint16 kRarUnicodeName = 0x0200;
+
+// Code page 932 where it holds the character, "?" where it does not, as RAR
+// writes the first part of a name that also carries its Unicode form.
+QByteArray cp932OrQuestionMarks(const QString& name) {
+    QByteArray bytes;
+    for (const QChar c : name)
+        bytes += cp932::canEncode(QStringView(&c, 1)) ? cp932::encode(QStringView(&c, 1)) : QByteArray("?");
+    return bytes;
+}
+
+QByteArray rarStoredName(const QString& name, Rar4Names names) {
+    switch (names) {
+    case Rar4Names::Cp932:
+        return cp932::encode(name);
+    case Rar4Names::Cp932AndUnicode: {
+        const QByteArray first = cp932OrQuestionMarks(name);
+        return first + '\0' + rarUnicodeName(first, name);
+    }
+    case Rar4Names::Utf8:
+        return name.toUtf8();
+    }
+    return QByteArray();
+}
+
+QByteArray rarFileBlock(const ArchiveMember& member, Rar4Names names) {
     const bool link = member.kind == ArchiveMember::Kind::Symlink;
     const bool folder = member.kind == ArchiveMember::Kind::Folder;
     const QByteArray data = link ? member.linkTarget.toUtf8() : member.data;
@@ -152,8 +177,9 @@ QByteArray rarFileBlock(const ArchiveMember& member) {
     if (!link) name.replace(QLatin1Char('/'), QLatin1Char('\\'));
     while (folder && name.endsWith(QLatin1Char('\\')))
         name.chop(1);
-    const QByteArray storedName = cp932::encode(name);
-    quint16 flags = kRarLongBlock | (folder ? kRarFolder : 0);
+    const QByteArray storedName = rarStoredName(name, names);
+    quint16 flags =
+        kRarLongBlock | (folder ? kRarFolder : 0) | (names != Rar4Names::Cp932 ? kRarUnicodeName : 0);
     if (size > 0xFFFFFFFFu) flags |= kRarLargeSizes;
 
     QByteArray body;
@@ -348,11 +374,67 @@ QByteArray cabArchive(const QList<ArchiveMember>& members, NameCoding names) {
 }
 
 QByteArray rar4Archive(const QList<ArchiveMember>& members) {
+    return rar4Archive(members, Rar4Names::Cp932);
+}
+
+QByteArray rar4Archive(const QList<ArchiveMember>& members, Rar4Names names) {
     QByteArray out("Rar!\x1a\x07\x00", 7);
     out += rarBlock(0x73, 0, QByteArray(6, '\0'));
     for (const ArchiveMember& member : members)
-        out += rarFileBlock(member);
+        out += rarFileBlock(member, names);
     out += rarBlock(0x7B, 0x4000, QByteArray());
+    return out;
+}
+
+QByteArray rarUnicodeName(const QByteArray& cp932Name, const QString& name) {
+    // The high byte shared by the characters of mode 1: that of the first
+    // character beyond Latin-1.
+    quint8 high = 0;
+    for (const QChar c : name)
+        if (c.unicode() > 0xFF) {
+            high = quint8(c.unicode() >> 8);
+            break;
+        }
+    QByteArray out(1, char(high));
+    // Two bits of mode per character, four to a flag byte that comes before
+    // the characters it describes.
+    qsizetype flagAt = 0;
+    int flagBits = 0;
+    const auto mode = [&](int bits) {
+        if (flagBits == 0) {
+            flagAt = out.size();
+            out.append('\0');
+            flagBits = 8;
+        }
+        flagBits -= 2;
+        out[flagAt] = char(quint8(out[flagAt]) | bits << flagBits);
+    };
+    constexpr qsizetype kLongestCopy = 0x7F + 2;
+    for (qsizetype i = 0; i < name.size();) {
+        // Mode 3: a run of characters that the first part holds at the same places.
+        qsizetype run = 0;
+        while (i + run < name.size() && i + run < cp932Name.size() && run < kLongestCopy &&
+               name[i + run].unicode() < 0x80 && name[i + run].unicode() == quint8(cp932Name[i + run]))
+            ++run;
+        if (run >= 2) {
+            mode(3);
+            out.append(char(run - 2));
+            i += run;
+            continue;
+        }
+        const char16_t c = name[i++].unicode();
+        if (c >> 8 == 0) {
+            mode(0);
+            out.append(char(c));
+        } else if (c >> 8 == high) {
+            mode(1);
+            out.append(char(c & 0xFF));
+        } else {
+            mode(2);
+            out.append(char(c & 0xFF));
+            out.append(char(c >> 8));
+        }
+    }
     return out;
 }
 

@@ -40,6 +40,14 @@ QByteArray lzhArchive(const QList<ArchiveMember>& members);
 // CAB marks UTF-8 names with the attribute 0x80.
 QByteArray cabArchive(const QList<ArchiveMember>& members, NameCoding names = NameCoding::Cp932);
 QByteArray rar4Archive(const QList<ArchiveMember>& members);
+// How a RAR 4 file block keeps its name: code page 932 alone (older versions,
+// and newer ones for names that code page 932 holds); code page 932, a NUL and
+// RAR's compact Unicode form, under the flag 0x0200 (characters that code page
+// 932 lacks are "?" in the first part); or UTF-8 alone under the same flag.
+enum class Rar4Names { Cp932, Cp932AndUnicode, Utf8 };
+QByteArray rar4Archive(const QList<ArchiveMember>& members, Rar4Names names);
+// RAR's compact Unicode form of `name`, told against its code-page-932 bytes.
+QByteArray rarUnicodeName(const QByteArray& cp932Name, const QString& name);
 // RAR 5, stored, files and folders only; names are always UTF-8.
 QByteArray rar5Archive(const QList<ArchiveMember>& members);
 
