@@ -53,6 +53,11 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
     }
 
+    // The middle of a list item (1-based position) in viewport pixels.
+    static QPoint itemPoint(QAbstractItemView* list, int position) {
+        return list->visualRect(list->model()->index(position - 1, 0)).center();
+    }
+
     // Clicks an item of a menu that is showing.
     static void clickItem(QMenu* menu, QAction* item) {
         ASSERT_TRUE(menu->isVisible());
