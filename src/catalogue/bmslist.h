@@ -13,6 +13,7 @@
 #include "support/records.h"
 
 #include <QString>
+#include <QStringMatcher>
 #include <functional>
 #include <vector>
 
@@ -123,6 +124,7 @@ private:
     int importDepth_ = 0; // nested imports under way
     qint32 lFindPos_ = 0;
     QString sFindWord_;
+    QStringMatcher findMatcher_; // sFindWord_, prepared once for the whole pass
     ListView* listView_ = nullptr;
     TreeView* treeView_ = nullptr;
     std::function<void(const EntryRemoval&)> entriesRemoved_;

@@ -231,6 +231,7 @@ qint32 clsBMSList::ListMvDir(qint32 dirID, qint32 dirTo) {
 qint32 clsBMSList::listFindFirst(const QString& word) {
     lFindPos_ = 1;
     sFindWord_ = word;
+    findMatcher_ = QStringMatcher(word, Qt::CaseInsensitive);
     lFindPos_ = FindFrom();
     return lFindPos_;
 }
@@ -247,9 +248,8 @@ bool clsBMSList::EntryMatches(const BMSData& entry) const {
         return !entry.Artist.isEmpty() || !entry.Title.isEmpty() || !entry.Genre.isEmpty();
     // Letter case is folded the Unicode way, which covers every script the
     // catalogue holds (full-width Latin and Greek included) the same in any locale.
-    return entry.Artist.contains(sFindWord_, Qt::CaseInsensitive) ||
-           entry.Title.contains(sFindWord_, Qt::CaseInsensitive) ||
-           entry.Genre.contains(sFindWord_, Qt::CaseInsensitive);
+    return findMatcher_.indexIn(entry.Artist) >= 0 || findMatcher_.indexIn(entry.Title) >= 0 ||
+           findMatcher_.indexIn(entry.Genre) >= 0;
 }
 
 qint32 clsBMSList::FindFrom() {
