@@ -145,6 +145,21 @@ TEST_F(FilledLists, ResultsFollowRemovalsMadeElsewhere) {
     EXPECT_EQ(window->lvwSResult->itemCount(), 3);
 }
 
+TEST_F(FilledLists, ResultsOfAReplacedCatalogueNameNoChart) {
+    ASSERT_TRUE(blist().ListSave(programFile(QStringLiteral("default.vsk")), true));
+    // Open reads the same charts back at the same places; the results were
+    // found in the catalogue that was dropped and must not act on this one.
+    window->mifile.value(1)->trigger();
+    ASSERT_EQ(blist().lBMSsCount(), 6);
+    EXPECT_EQ(resultTargets(), (QStringList{s("-"), s("-"), s("-"), s("-")}));
+    choose(QStringLiteral("sresult"));
+    EXPECT_EQ(window->lvwSResult->itemCount(), 4) << "the results stay on show";
+    press(window->lvwSResult, Qt::Key_A, Qt::ControlModifier);
+    press(window->lvwSResult, Qt::Key_Delete);
+    EXPECT_EQ(blist().lBMSsCount(), 6);
+    EXPECT_EQ(window->lvwSResult->itemCount(), 0);
+}
+
 TEST_F(FilledLists, ChartListMenuOffersItsCommands) {
     rightClick(window->lvwList);
     ASSERT_TRUE(window->mList->isVisible());
