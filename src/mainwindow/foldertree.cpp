@@ -34,7 +34,7 @@ void frmMain::trvFolders_MouseUp(int button, int x, int y) {
 void frmMain::mTi_Click(int index) {
     switch (index) {
     case 90:
-        if (!trvFolders->selectedKey().isEmpty()) deleteSelectedFolder();
+        deleteSelectedFolder();
         break;
     case 95:
         trvFolders->startLabelEdit();
