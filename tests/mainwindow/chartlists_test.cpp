@@ -110,6 +110,7 @@ TEST_F(FilledLists, DeleteOfTwoResultsRemovesBothChartsAndBothItems) {
     EXPECT_EQ(itemKeys(*results), (QStringList{QStringLiteral("#2"), QStringLiteral("#4")}))
         << "the items that stay keep their keys";
     EXPECT_EQ(window->bsresult->lBMSsCount(), 4) << "the results themselves stay";
+    EXPECT_EQ(window->lvwList->itemCount(), 0) << "the hidden chart list named charts by their old indices";
     EXPECT_EQ(resultTargets(), (QStringList{s("-"), s("hit 3"), s("-"), s("hit 6")}));
 
     // A later Delete through a result hits the chart it shows.
