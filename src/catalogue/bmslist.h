@@ -13,7 +13,11 @@
 #include "support/records.h"
 
 #include <QString>
+#include <QStringMatcher>
+#include <functional>
+#include <vector>
 
+class EntryRemoval;
 class ListView;
 class TreeView;
 
@@ -92,6 +96,18 @@ public:
     // must not run meanwhile.
     bool importRunning() const { return importDepth_ > 0; }
 
+    // Removes every entry whose index is listed (indices without an entry
+    // are ignored) in one pass. The result is that of removing them one at a
+    // time with every index naming the entry it named before the first removal.
+    void ListRemoveEntries(const std::vector<qint32>& indices);
+    // Called after every removal of entries (ListRemove, ListRemoveSelected,
+    // ListRemoveEntries, ListRmDir, ListClear and so ListLoad), once the
+    // catalogue is consistent again, with what became of the indices.
+    void setEntriesRemovedHandler(std::function<void(const EntryRemoval&)> handler);
+    // Makes every entry's SourceIndex follow a removal from the catalogue it
+    // points into: renumbered, or 0 when its chart went.
+    void RenumberSourceIndex(const EntryRemoval& removal);
+
 private:
     void InitTree();
     void InitColumns();
@@ -99,11 +115,17 @@ private:
     qint32 FindFrom();
     bool EntryMatches(const BMSData& entry) const;
     bool validDir(qint32 id) const { return id >= 0 && id <= lDirCount(); }
+    // Drops the entries flagged in `doomed` (indexed like the entry table).
+    EntryRemoval RemoveDoomed(const std::vector<bool>& doomed);
+    // Keeps the find cursor on its entry and tells the handler.
+    void EntriesRemoved(const EntryRemoval& removal);
 
     CatalogueTables tables_;
     int importDepth_ = 0; // nested imports under way
     qint32 lFindPos_ = 0;
     QString sFindWord_;
+    QStringMatcher findMatcher_; // sFindWord_, prepared once for the whole pass
     ListView* listView_ = nullptr;
     TreeView* treeView_ = nullptr;
+    std::function<void(const EntryRemoval&)> entriesRemoved_;
 };

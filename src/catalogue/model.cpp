@@ -1,6 +1,8 @@
 // The catalogue's tables and the operations on folders and entries.
 #include "catalogue/bmslist.h"
 
+#include "catalogue/entryremoval.h"
+
 #include "controls/listview.h"
 #include "controls/treeview.h"
 #include "support/errors.h"
@@ -10,18 +12,6 @@
 #include <limits>
 
 namespace {
-
-// Keeps the entries for which `doomed` is false, in their order, in one pass;
-// removing them one by one would move the table once per removal.
-void removeEntries(std::vector<BMSData>& entries, const std::vector<bool>& doomed) {
-    size_t kept = 1;
-    for (size_t i = 1; i < entries.size(); ++i) {
-        if (doomed[i]) continue;
-        if (kept != i) entries[kept] = std::move(entries[i]);
-        ++kept;
-    }
-    entries.resize(kept);
-}
 
 IndexOutOfRange noSlot(const char* table, qint32 index) {
     return IndexOutOfRange(std::string(table) + " has no slot " + std::to_string(index));
@@ -101,6 +91,7 @@ void clsBMSList::ListAddtData(qint32 toDir) {
 void clsBMSList::ListRemove(qint32 Index) {
     if (Index < 1 || Index > lBMSsCount()) return;
     tables_.entries.erase(tables_.entries.begin() + Index);
+    EntriesRemoved(EntryRemoval::of({Index}));
 }
 
 void clsBMSList::ListRemoveSelected() {
@@ -117,7 +108,7 @@ void clsBMSList::ListRemoveSelected() {
             any = true;
         }
     }
-    if (any) removeEntries(tables_.entries, doomed);
+    if (any) EntriesRemoved(RemoveDoomed(doomed));
 }
 
 void clsBMSList::ListSelectAll() {
@@ -140,6 +131,7 @@ void clsBMSList::ListClear() {
     iAtDir = 0;
     InitColumns();
     InitTree();
+    EntriesRemoved(EntryRemoval::everything());
 }
 
 // ---- folders ----
@@ -188,7 +180,7 @@ qint32 clsBMSList::ListRmDir(qint32 dirID) {
         const qint32 dir = tables_.entries[i].DirID;
         doomedEntry[i] = dir >= 1 && dir <= oldCount && doomedDir[size_t(dir)];
     }
-    removeEntries(tables_.entries, doomedEntry);
+    const EntryRemoval removal = RemoveDoomed(doomedEntry);
     for (size_t i = 1; i < tables_.entries.size(); ++i)
         tables_.entries[i].DirID = renumbered(tables_.entries[i].DirID);
 
@@ -213,6 +205,7 @@ qint32 clsBMSList::ListRmDir(qint32 dirID) {
         kept.push_back(std::move(dir));
     }
     tables_.dirs = std::move(kept);
+    EntriesRemoved(removal);
     return 0;
 }
 
@@ -238,6 +231,7 @@ qint32 clsBMSList::ListMvDir(qint32 dirID, qint32 dirTo) {
 qint32 clsBMSList::listFindFirst(const QString& word) {
     lFindPos_ = 1;
     sFindWord_ = word;
+    findMatcher_ = QStringMatcher(word, Qt::CaseInsensitive);
     lFindPos_ = FindFrom();
     return lFindPos_;
 }
@@ -254,9 +248,8 @@ bool clsBMSList::EntryMatches(const BMSData& entry) const {
         return !entry.Artist.isEmpty() || !entry.Title.isEmpty() || !entry.Genre.isEmpty();
     // Letter case is folded the Unicode way, which covers every script the
     // catalogue holds (full-width Latin and Greek included) the same in any locale.
-    return entry.Artist.contains(sFindWord_, Qt::CaseInsensitive) ||
-           entry.Title.contains(sFindWord_, Qt::CaseInsensitive) ||
-           entry.Genre.contains(sFindWord_, Qt::CaseInsensitive);
+    return findMatcher_.indexIn(entry.Artist) >= 0 || findMatcher_.indexIn(entry.Title) >= 0 ||
+           findMatcher_.indexIn(entry.Genre) >= 0;
 }
 
 qint32 clsBMSList::FindFrom() {

@@ -208,6 +208,7 @@ void frmMain::connectHandlers() {
     connect(picTmSplit, &PicturePanel::mouseUp, this,
             [this](Qt::MouseButton, int, int y) { picTmSplit_MouseUp(y); });
     connect(picStTitle, &PicturePanel::click, this, &frmMain::picStTitle_Click);
+    connectUserActions();
 
     // A desktop session that ends, or an application asked to quit, closes the
     // window the same way as its close box.
@@ -216,7 +217,22 @@ void frmMain::connectHandlers() {
 }
 
 void frmMain::mifile_Click(int index) {
-    if (index == kQuitItem) close();
+    switch (index) {
+    case 0:
+        newList();
+        break;
+    case 1:
+        openList();
+        break;
+    case 2:
+        saveList();
+        break;
+    case kQuitItem:
+        close();
+        break;
+    default:
+        break;
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -8,11 +8,15 @@
 #include "support/platform.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class clsBMSList;
+class Dialog;
+class EntryRemoval;
 class ListControl;
 class PicturePanel;
 class QAction;
@@ -97,6 +101,25 @@ public:
     QMenu* mnuFile;
     QMap<int, QAction*> mifile;
 
+    // The popup menus of the folder tree, the chart list and the stack list;
+    // items by their index, separators included.
+    QMenu* mTree;
+    QMap<int, QAction*> mTi;
+    QMenu* mList;
+    QMap<int, QAction*> mLi;
+    QMenu* mStack;
+    QMap<int, QAction*> mSti;
+    QMap<int, QAction*> mSLi;
+
+    // Chooses a tree node as a click on it does: the view it stands for, the
+    // title and the chart list.
+    void trvFolders_NodeClick(const QString& key);
+    // Fills the properties dialog with the chart list's focused chart and
+    // shows it; nothing without a focused chart.
+    void ShowProperties();
+    // The properties dialog while it exists (from its first use until OK).
+    Dialog* propertiesDialog() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -111,6 +134,38 @@ private:
 
     void shutDown();
     void mifile_Click(int index);
+
+    // Handlers of the folder tree, the three lists, the popup menus, the
+    // search panel and the toolbar.
+    void connectUserActions();
+    void createPopupMenus();
+    void trvFolders_KeyDown(int keyCode, int shift);
+    void trvFolders_MouseUp(int button, int x, int y);
+    void trvFolders_BeforeLabelEdit(const QString& key, bool* cancel);
+    void trvFolders_AfterLabelEdit(const QString& key, const QString& newText, bool* cancel);
+    void mTi_Click(int index);
+    void deleteSelectedFolder();
+    void showViewAfterFolderRemoval(const std::vector<qint32>& removedFolders);
+    void makeNewFolder();
+    void lvwList_KeyDown(int keyCode, int shift);
+    void lvwTemp_KeyDown(int keyCode, int shift);
+    void lvwSResult_KeyDown(int keyCode, int shift);
+    void popUpAt(QMenu& menu, QWidget& list, int button, int x, int y);
+    void mLi_Click(int index);
+    void mSti_Click(int index);
+    void removeSelectedCharts();
+    void removeSelectedStackItems();
+    void clearStack();
+    void removeSelectedResults();
+    void cmdSearch_Click();
+    void tlbMain_ButtonClick(const QString& key);
+    void newList();
+    void openList();
+    void showRootAfterReplacement();
+    void saveList();
+    void showOptions();
+    // The search results and a running search follow every removal from blist.
+    void blist_EntriesRemoved(const EntryRemoval& removal);
 
     // Left button only; the bar shows the shadow colour while it is dragged.
     void startSplitDrag(PicturePanel& bar, Qt::MouseButton button, int grab);
@@ -130,4 +185,9 @@ private:
     QWidget* client_;
     platform::Seams seamsBefore_;
     bool shutDownDone_ = false;
+    // Each search gets a new number; a search that finds the number changed
+    // after letting the window run has been replaced and stops.
+    quint64 searchNumber_ = 0;
+    bool searchCollecting_ = false;
+    QPointer<Dialog> dialog_;
 };

@@ -35,6 +35,7 @@ void frmMain::listNew() {
     blist->setOTreeView(trvFolders);
     blist->setOListView(lvwList);
     blist->ListClear();
+    blist->setEntriesRemovedHandler([this](const EntryRemoval& removal) { blist_EntriesRemoved(removal); });
     btemp = std::make_unique<clsBMSList>();
     btemp->setOListView(lvwTemp);
     btemp->ListClear();

@@ -13,13 +13,8 @@ namespace platform {
 namespace {
 
 QString defaultProgramFolder() {
-    // Beside the executable when that folder can take our two files, as a
-    // portable install expects; otherwise the per-user data folder.
-    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-    if (!exeDir.isEmpty() && QFileInfo(exeDir).isWritable()) return exeDir;
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
-    return data;
+    return programFolderFor(QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
+                                                         : QString());
 }
 
 qint64 defaultTickCount() {
@@ -79,6 +74,32 @@ QString programFolder() {
 }
 QString tempPath() {
     return seams().tempPath();
+}
+
+bool isInstalledProgramFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    const QString path = info.canonicalFilePath();
+    if (path.isEmpty()) return false;
+    // The system's own programs live under /usr (/bin and /sbin lead there).
+    if (path == QLatin1String("/usr") || path.startsWith(QLatin1String("/usr/"))) return true;
+    // An install prefix puts the program in bin/ and its menu entry and icon
+    // in share/ beside it (/opt/vesk, ~/.local, any --prefix).
+    const QDir bin(path);
+    return bin.dirName() == QLatin1String("bin") &&
+           QFileInfo(bin.filePath(QStringLiteral("../share"))).isDir();
+}
+
+QString programFolderFor(const QString& executableFolder) {
+    // A copy run from its build or from an unpacked folder keeps its files
+    // beside it, so it can be carried around with them. An installed copy
+    // must not write into a folder of installed programs (root could), and
+    // every user of it gets files of their own.
+    if (!executableFolder.isEmpty() && QFileInfo(executableFolder).isWritable() &&
+        !isInstalledProgramFolder(executableFolder))
+        return executableFolder;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return data;
 }
 
 QString appTitle() {

@@ -46,6 +46,14 @@ qint64 tickCount();
 QString programFolder();
 QString tempPath();
 
+// Where default.vsk and vesk.ini live for an executable in this folder: the
+// folder itself when it is writable and no folder of installed programs,
+// otherwise the per-user data folder (made when missing).
+QString programFolderFor(const QString& executableFolder);
+// True for a folder of installed programs: anything under /usr, or a bin/
+// folder with a share/ folder beside it, as an install prefix has.
+bool isInstalledProgramFolder(const QString& folder);
+
 // The application title used as caption of message boxes that have none.
 QString appTitle();
 

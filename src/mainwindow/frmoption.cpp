@@ -1,0 +1,127 @@
+#include "mainwindow/frmoption.h"
+
+#include "archive/carccab.h"
+#include "archive/carcunlha.h"
+#include "archive/carcunrar.h"
+#include "archive/carcunzip.h"
+#include "mainwindow/fonts.h"
+#include "support/globals.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <archive.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// 7140 x 2970 twips, and the places of the controls (twips / 15).
+constexpr QSize kSize(476, 198);
+
+struct Layer {
+    const char16_t* label;
+    std::function<std::unique_ptr<cArc>()> make;
+};
+
+// The layers in the order the text lists them, each under the name of the
+// library it stands in for.
+const Layer kLayers[] = {
+    {u" Unlha32.dll: ", [] { return std::make_unique<cArcUnlha>(); }},
+    {u" Unzip32.dll: ", [] { return std::make_unique<cArcUnzip>(); }},
+    {u" Cab32.dll: ", [] { return std::make_unique<cArcCAB>(); }},
+    {u" Unrar32.dll: ", [] { return std::make_unique<cArcUnrar>(); }},
+};
+
+QLabel* makeLabel(const QString& text, const QPoint& place, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->move(place);
+    label->adjustSize();
+    return label;
+}
+
+QCheckBox* makeCheckBox(const QString& text, const QRect& place, const QFont& font, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setFont(font);
+    // At least its place; wider when the font needs it, so the text is never cut.
+    box->setGeometry(QRect(place.topLeft(), place.size().expandedTo(box->sizeHint())));
+    return box;
+}
+
+} // namespace
+
+frmOption::frmOption(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setWindowTitle(QStringLiteral("vesk Option"));
+    setFont(uifonts::japanese(9));
+    setFixedSize(kSize);
+
+    chkOpts[0] = makeCheckBox(QStringLiteral("リアルタイムロード(&R)"), QRect(8, 8, 145, 16),
+                              uifonts::japanese(9, true), this);
+    lblCap[0] = makeLabel(QStringLiteral("WAVファイルを再生中に読み込みます。再生開始までのレスポンスは\n"
+                                         "非常に高いですが、読み込み時間が長いと演奏がもたります。"),
+                          QPoint(26, 24), this);
+    chkOpts[1] = makeCheckBox(QStringLiteral("[アーカイブ時] 必要ファイルだけ展開(&A)"),
+                              QRect(24, 56, 233, 16), font(), this);
+    lblCap[1] = makeLabel(QStringLiteral("ちなみに言っておきますが、それ相応のスペックが要求されます(^^;"),
+                          QPoint(42, 72), this);
+
+    frArcInfo = new QGroupBox(QStringLiteral("information"), this);
+    frArcInfo->setGeometry(16, 104, 329, 81);
+    txtArcInfo = new QPlainTextEdit(frArcInfo);
+    txtArcInfo->setGeometry(7, 13, 316, 61);
+    txtArcInfo->setReadOnly(true);
+    txtArcInfo->setFrameShape(QFrame::NoFrame);
+    txtArcInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QPalette face = txtArcInfo->palette();
+    face.setColor(QPalette::Base, palette().color(QPalette::Button));
+    txtArcInfo->setPalette(face);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setGeometry(368, 160, 88, 24);
+    cmdOK->setDefault(true);
+
+    for (QCheckBox* box : chkOpts)
+        connect(box, &QCheckBox::toggled, this, &frmOption::chkOpts_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOption::cmdOK_Click);
+
+    chkOpts[0]->setChecked(RealtimeLoad);
+    chkOpts[1]->setChecked(ArcRealtimeLoad);
+    // A box set to the state it had already reports no click.
+    chkOpts_Click();
+    txtArcInfo->setPlainText(ArcInfoText());
+}
+
+QString frmOption::ArcInfoText() {
+    QString text = QStringLiteral("[認識ファイル形式]\n *.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe\n"
+                                  "[アーカイバDLLのバージョン]\n");
+    // Every layer is served by libarchive.
+    const QString credit = QStringLiteral(" by ") + QString::fromUtf8(archive_version_string());
+    for (const Layer& layer : kLayers) {
+        text += QString::fromUtf16(layer.label) + QLatin1Char('\t');
+        try {
+            const qint16 version = layer.make()->Version();
+            text += QLocale::system().toString(version / 100.0, 'f', 2) + credit + QLatin1Char('\n');
+        } catch (const std::exception&) {
+            // A layer that cannot be reached says so on its line; the next is asked all the same.
+            text += QStringLiteral("Not Installed\n");
+        }
+    }
+    return text;
+}
+
+void frmOption::chkOpts_Click() {
+    const bool realtime = chkOpts[0]->isChecked();
+    lblCap[1]->setEnabled(realtime);
+    chkOpts[1]->setEnabled(realtime);
+}
+
+void frmOption::cmdOK_Click() {
+    RealtimeLoad = chkOpts[0]->isChecked();
+    // Stored also while greyed; the player uses it only with realtime load.
+    ArcRealtimeLoad = chkOpts[1]->isChecked();
+    accept();
+}

@@ -1,0 +1,95 @@
+#include "mainwindow/propertytext.h"
+
+#include "support/modgeneral.h"
+#include "support/modsub.h"
+
+#include <QDate>
+#include <QTime>
+#include <cmath>
+
+namespace propertytext {
+
+namespace {
+
+constexpr qint64 kSecondsPerDay = 86400;
+// Day counts of 1 January 100 and 31 December 9999, the dates a list file's
+// date field stands for; a damaged file may hold any other number.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958465.0;
+
+// The short time format with seconds: a date and time shown in general
+// format name the second too.
+QString timeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1Char('s'))) {
+        const qsizetype minutes = format.indexOf(QStringLiteral("mm"));
+        if (minutes >= 0)
+            format.insert(minutes + 2, QStringLiteral(":ss"));
+        else
+            format = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
+    }
+    return format;
+}
+
+} // namespace
+
+QString number(double value) {
+    const QString digits = QString::number(std::fabs(value), 'g', 7);
+    return (value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
+}
+
+QString flag(qint16 value) {
+    return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString date(double days, const QLocale& locale) {
+    if (!(days >= kFirstDay && days < kLastDay + 1.0)) return {};
+    // The whole days count from the epoch; the fraction is the time of day,
+    // also for dates before it (-1.25 is 29 December 1899, 6:00).
+    const double whole = std::trunc(days);
+    qint64 seconds = std::llround(std::fabs(days - whole) * double(kSecondsPerDay));
+    qint64 dayCount = qint64(whole);
+    if (seconds >= kSecondsPerDay) {
+        seconds -= kSecondsPerDay;
+        dayCount += days < 0 ? -1 : 1;
+    }
+    const QString time = locale.toString(QTime(0, 0).addSecs(int(seconds)), timeFormat(locale));
+    if (dayCount == 0) return time;
+    const QString day = locale.toString(QDate(1899, 12, 30).addDays(dayCount), QLocale::ShortFormat);
+    return seconds == 0 ? day : day + QLatin1Char(' ') + time;
+}
+
+QString caption(const QString& fileName) {
+    // In the archive form the member path follows the archive's own path;
+    // only the archive's folder is left out.
+    const qsizetype mark = fileName.indexOf(QLatin1Char('>'));
+    const bool archiveForm = mark >= 0 && !modGeneral::FileExists(fileName);
+    const QString shown = archiveForm ? modSub::GetNamePart(fileName.first(mark)) + fileName.sliced(mark)
+                                      : modSub::GetNamePart(fileName);
+    return shown + QStringLiteral(" のプロパティ");
+}
+
+std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale) {
+    return {
+        {QStringLiteral("TITLE:"), chart.Title},
+        {QStringLiteral("ARTIST:"), chart.Artist},
+        {QStringLiteral("GENRE:"), chart.Genre},
+        {QStringLiteral("BPM:"), number(double(chart.BPM))},
+        {QStringLiteral("PLAYER:"), number(chart.Player)},
+        {QStringLiteral("PLAYLEVEL:"), number(chart.PlayLevel)},
+        {QStringLiteral("RANK:"), number(chart.Rank)},
+        {},
+        {QStringLiteral("NOTES:"), number(chart.Total)},
+        {QStringLiteral("WAV/BMP:"), number(chart.WavCount) + QLatin1Char('/') + number(chart.BmpCount)},
+        {QStringLiteral("7Line-BMS:"), flag(chart.Line7Flag)},
+        {QStringLiteral("Random:"), flag(chart.RandomFlag)},
+        {},
+        {QStringLiteral("MIDI:"), chart.Midi},
+        {QStringLiteral("STAGE-BMP:"), chart.StageBmp},
+        {},
+        {QStringLiteral("FILENAME:"), chart.FileName},
+        {QStringLiteral("FILEDATE:"), date(chart.FileDate, locale)},
+    };
+}
+
+} // namespace propertytext

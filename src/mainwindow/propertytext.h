@@ -1,0 +1,34 @@
+#pragma once
+// The texts of the chart properties: which value each line shows and how
+// numbers, flags and dates are printed. Kept apart from the dialog so that
+// the texts can be checked without drawing them.
+
+#include "support/records.h"
+
+#include <QLocale>
+#include <QString>
+#include <vector>
+
+struct PropertyLine {
+    QString label; // empty for a blank line
+    QString value;
+};
+
+namespace propertytext {
+
+// A number as the printing of a number shows it: a blank where a minus sign
+// would stand, the number in general format, a blank after it.
+QString number(double value);
+// -1 (and any other non-zero value) is True, 0 False.
+QString flag(qint16 value);
+// A day count from 30 December 1899 (the fraction the time of day) in the
+// locale's date and time formats; a zero date part is left out, and so is a
+// zero time part when there is a date, so 0 shows as midnight alone.
+QString date(double days, const QLocale& locale);
+// The window caption: the file's name (for a chart in an archive the
+// archive's file name, ">" and the member path) and " のプロパティ".
+QString caption(const QString& fileName);
+// The eighteen lines, blank ones included.
+std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale);
+
+} // namespace propertytext

@@ -1,0 +1,34 @@
+// Where the user's actions on the tree, the lists, the search panel and the
+// toolbar reach the window's handlers.
+#include "mainwindow/frmmain.h"
+
+#include "controls/listcontrol.h"
+#include "controls/toolbarcontrol.h"
+#include "controls/treecontrol.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+void frmMain::connectUserActions() {
+    createPopupMenus();
+
+    connect(trvFolders, &TreeControl::keyDown, this, &frmMain::trvFolders_KeyDown);
+    connect(trvFolders, &TreeControl::mouseUp, this,
+            [this](int button, int, int x, int y) { trvFolders_MouseUp(button, x, y); });
+    connect(trvFolders, &TreeControl::beforeLabelEdit, this, &frmMain::trvFolders_BeforeLabelEdit);
+    connect(trvFolders, &TreeControl::afterLabelEdit, this, &frmMain::trvFolders_AfterLabelEdit);
+
+    connect(lvwList, &ListControl::keyDown, this, &frmMain::lvwList_KeyDown);
+    connect(lvwList, &ListControl::mouseUp, this,
+            [this](int button, int, int x, int y) { popUpAt(*mList, *lvwList, button, x, y); });
+    connect(lvwTemp, &ListControl::keyDown, this, &frmMain::lvwTemp_KeyDown);
+    connect(lvwTemp, &ListControl::mouseUp, this,
+            [this](int button, int, int x, int y) { popUpAt(*mStack, *lvwTemp, button, x, y); });
+    connect(lvwSResult, &ListControl::keyDown, this, &frmMain::lvwSResult_KeyDown);
+
+    connect(cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
+    // The search button is the window's default: Enter in the word box searches.
+    connect(txtSearchWord, &QLineEdit::returnPressed, cmdSearch, &QPushButton::click);
+
+    connect(tlbMain, &ToolBarControl::buttonClick, this, &frmMain::tlbMain_ButtonClick);
+}

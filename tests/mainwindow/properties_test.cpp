@@ -1,0 +1,157 @@
+// The chart properties: the texts of the eighteen lines and the dialog that
+// prints them beside the window.
+#include "actionfixture.h"
+
+#include "mainwindow/dialog.h"
+#include "mainwindow/propertytext.h"
+
+#include <QPushButton>
+
+namespace {
+
+using cattest::s;
+
+TEST(PropertyText, NumbersAndFlagsPrintAsBasicPrintsThem) {
+    const struct {
+        const char* name;
+        double value;
+        const char* text;
+    } numbers[] = {
+        {"whole", 12, " 12 "},
+        {"zero", 0, " 0 "},
+        {"negative", -5, "-5 "},
+        {"fraction", 145.5, " 145.5 "},
+        {"single precision", double(150.123f), " 150.123 "},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(propertytext::number(c.value), s(c.text)) << c.name;
+    EXPECT_EQ(propertytext::flag(-1), s("True"));
+    EXPECT_EQ(propertytext::flag(1), s("True"));
+    EXPECT_EQ(propertytext::flag(0), s("False"));
+}
+
+TEST(PropertyText, DatesLeaveOutAZeroDateAndAZeroTime) {
+    const QLocale c = QLocale::c();
+    const struct {
+        const char* name;
+        double days;
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        {"archive member: midnight alone", 0.0, c, "00:00:00"},
+        {"time only", 0.5, c, "12:00:00"},
+        {"date only", 36965.0, c, "15 Mar 2001"},
+        {"date and time", 36965.0 + (17 * 3600 + 30 * 60 + 8) / 86400.0, c, "15 Mar 2001 17:30:08"},
+        {"before the epoch", -1.25, c, "29 Dec 1899 06:00:00"},
+        {"a second short of midnight rounds up", 36965.0 + 86399.6 / 86400.0, c, "16 Mar 2001"},
+        {"Japanese", 36965.0 + (17 * 3600 + 30 * 60 + 8) / 86400.0,
+         QLocale(QLocale::Japanese, QLocale::Japan), "2001/03/15 17:30:08"},
+        {"out of any calendar", 1e300, c, ""},
+        {"not a number", std::nan(""), c, ""},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(propertytext::date(t.days, t.locale), s(t.text)) << t.name;
+}
+
+TEST(PropertyText, CaptionNamesTheFileOrTheArchiveAndItsMember) {
+    EXPECT_EQ(propertytext::caption(s("/charts/hoshi/hoshi_7.bme")), s("hoshi_7.bme のプロパティ"));
+    EXPECT_EQ(propertytext::caption(s("/packs/guren.zip>guren/another.bme")),
+              s("guren.zip>guren/another.bme のプロパティ"));
+    EXPECT_EQ(propertytext::caption(s("bare.bms")), s("bare.bms のプロパティ"));
+}
+
+TEST(PropertyText, EighteenLinesInTheirOrder) {
+    BMSData chart;
+    chart.Artist = s("はるか");
+    chart.BPM = 150.0f;
+    chart.Player = 1;
+    chart.PlayLevel = 7;
+    chart.Rank = 2;
+    chart.Total = 1234;
+    chart.WavCount = 12;
+    chart.BmpCount = 5;
+    chart.Line7Flag = -1;
+    chart.RandomFlag = -1;
+    chart.Midi = s("bgm.mid");
+    chart.StageBmp = s("stage.bmp");
+    chart.FileName = s("/packs/x.zip>a.bms");
+    const std::vector<PropertyLine> lines = propertytext::lines(chart, QLocale::c());
+    const std::vector<PropertyLine> expected = {
+        {s("TITLE:"), {}},
+        {s("ARTIST:"), s("はるか")},
+        {s("GENRE:"), {}},
+        {s("BPM:"), s(" 150 ")},
+        {s("PLAYER:"), s(" 1 ")},
+        {s("PLAYLEVEL:"), s(" 7 ")},
+        {s("RANK:"), s(" 2 ")},
+        {},
+        {s("NOTES:"), s(" 1234 ")},
+        {s("WAV/BMP:"), s(" 12 / 5 ")},
+        {s("7Line-BMS:"), s("True")},
+        {s("Random:"), s("True")},
+        {},
+        {s("MIDI:"), s("bgm.mid")},
+        {s("STAGE-BMP:"), s("stage.bmp")},
+        {},
+        {s("FILENAME:"), s("/packs/x.zip>a.bms")},
+        {s("FILEDATE:"), s("00:00:00")},
+    };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].label, expected[i].label) << i;
+        EXPECT_EQ(lines[i].value, expected[i].value) << i;
+    }
+}
+
+class Properties : public UserActionTest {
+protected:
+    void SetUp() override {
+        UserActionTest::SetUp();
+        addChart(s("星の降る夜に"), 0, s("はるか"));
+        addChart(s("二曲目"), 0, s("誰か"));
+        choose(QStringLiteral("#0"));
+    }
+
+    void chooseProperties() {
+        rightClick(window->lvwList, QPoint(5, 300));
+        clickItem(window->mList, window->mLi.value(250));
+    }
+};
+
+TEST_F(Properties, NothingWithoutAFocusedChart) {
+    chooseProperties();
+    EXPECT_EQ(window->propertiesDialog(), nullptr);
+}
+
+TEST_F(Properties, ShowsTheFocusedChartBesideTheUsableWindowAndReusesTheDialog) {
+    window->lvwList->setFocusedItem(1);
+    chooseProperties();
+    Dialog* dialog = window->propertiesDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(dialog->windowTitle(), s("星の降る夜に.bms のプロパティ"));
+    ASSERT_EQ(dialog->printedLines().size(), 18u);
+    EXPECT_EQ(dialog->printedLines()[0].value, s("星の降る夜に"));
+    EXPECT_EQ(dialog->printedLines()[1].value, s("はるか"));
+    // With these labels every value starts at the second print zone.
+    for (int x : dialog->valueColumns())
+        EXPECT_EQ(x, dialog->printZoneWidth());
+
+    window->lvwList->setFocusedItem(2);
+    chooseProperties();
+    EXPECT_EQ(window->propertiesDialog(), dialog);
+    EXPECT_EQ(dialog->windowTitle(), s("二曲目.bms のプロパティ"));
+    EXPECT_EQ(dialog->printedLines()[0].value, s("二曲目"));
+
+    // OK unloads it; the next use makes a fresh one.
+    QTest::mouseClick(dialog->OKButton, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window->propertiesDialog(), nullptr);
+    chooseProperties();
+    ASSERT_NE(window->propertiesDialog(), nullptr);
+    EXPECT_TRUE(window->propertiesDialog()->isVisible());
+}
+
+} // namespace
