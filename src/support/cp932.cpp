@@ -19,9 +19,6 @@ constexpr unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
 // lead bytes end at 0xFC.
 constexpr quint16 kFormMarkCode = 0xFF00;
 
-constexpr char16_t formMark(unsigned char lead) {
-    return char16_t(0xDC00 | (lead & 0x7F));
-}
 constexpr unsigned char leadOfFormMark(char16_t mark) {
     return static_cast<unsigned char>(0x80 | (mark & 0x7F));
 }

@@ -18,9 +18,9 @@
 //   the form Windows writes; a character read in another form is followed by a
 //   form mark, the lone surrogate U+DC00 + (lead byte & 0x7F), which names the
 //   lead byte of the form it came in.
-// - A text marked as UTF-8 whose characters code page 932 could hold would be
-//   written back without its mark, so it keeps one U+FEFF in front standing for
-//   the mark (after any U+FEFF of its own).
+// - A text marked as UTF-8 whose characters code page 932 could hold (after
+//   any U+FEFF of its own) would be written back without its mark, so it gets
+//   one more U+FEFF in front, standing for the mark.
 // support::displayText turns such a text into what the user is shown.
 
 #include <QByteArray>
@@ -65,6 +65,10 @@ constexpr char16_t escapedByte(unsigned char b) {
 // True for an escaped byte, when the unit is a lone surrogate (isLoneSurrogate).
 constexpr bool isEscapedByte(char16_t u) {
     return u >= 0xDC80 && u <= 0xDCFF;
+}
+// The form mark after a character read in its form that begins with lead.
+constexpr char16_t formMark(unsigned char lead) {
+    return char16_t(0xDC00 | (lead & 0x7F));
 }
 // True for a form mark, when the unit is a lone surrogate (isLoneSurrogate).
 constexpr bool isFormMark(char16_t u) {

@@ -199,7 +199,7 @@ QString kept(int byte) {
     return QString(QChar(cp932::escapedByte(static_cast<unsigned char>(byte))));
 }
 QString formMark(int lead) {
-    return QString(QChar(char16_t(0xDC00 | (lead & 0x7F))));
+    return QString(QChar(cp932::formMark(static_cast<unsigned char>(lead))));
 }
 
 // Texts as other programs and other encodings leave them: bytes that are no

@@ -91,7 +91,7 @@ QString kept(int byte) {
     return QString(QChar(cp932::escapedByte(static_cast<unsigned char>(byte))));
 }
 QString formMark(int lead) {
-    return QString(QChar(char16_t(0xDC00 | (lead & 0x7F))));
+    return QString(QChar(cp932::formMark(static_cast<unsigned char>(lead))));
 }
 const QString kUtf8Mark = QString(QChar(0xFEFF));
 
