@@ -33,6 +33,7 @@ using Iconv = std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvClose>;
 // into a general converter per text.
 struct Tables {
     std::array<char16_t, 256> single{};       // one-byte characters; U+FFFD when none
+    std::array<char16_t, 256> keptSingle{};   // the same with an escaped byte for none
     std::array<char16_t, 65536> pair{};       // lead << 8 | trail; 0 when not a character
     std::array<quint16, 65536> fromUnicode{}; // 0 when not encodable; < 0x100 means one byte
     // Double-byte codes that are not the form encode writes for their character.
@@ -65,12 +66,15 @@ struct Tables {
             reverse(u);
         for (char16_t u : pair)
             if (u != 0) reverse(u);
+        for (int b = 0; b < 256; ++b)
+            keptSingle[b] = single[b] == kInvalid ? escapedByte(static_cast<unsigned char>(b)) : single[b];
         for (int b = 0x80; b <= 0xFF; ++b)
             fromUnicode[escapedByte(static_cast<unsigned char>(b))] = static_cast<quint16>(b);
         for (char16_t mark = 0xDC01; mark <= 0xDC7F; ++mark)
             fromUnicode[mark] = kFormMarkCode;
-        // Every other form of a character is a double-byte one whose
-        // character encodes to two bytes as well.
+        // A double-byte form that is not the one written for its character is
+        // an other form. Their characters are all written in two bytes too,
+        // which lets the writer put one form over the other.
         for (int code = 0; code < 0x10000; ++code) {
             const char16_t u = pair[code];
             if (u == 0 || fromUnicode[u] == code || fromUnicode[u] < 0x100) continue;
@@ -87,6 +91,50 @@ struct Tables {
                                          [](const auto& form, quint32 k) { return form.first < k; });
         if (it == otherForms.end() || it->first != key) return 0;
         return static_cast<quint16>(lead << 8 | it->second);
+    }
+
+    // Writes the text in code page 932 and gives the byte count, or -1 when a
+    // character has no code-page-932 form.
+    qsizetype writeCp932(QStringView text, char* dst) const {
+        const char16_t* src = text.utf16();
+        qsizetype o = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = src[i];
+            if (u < 0x80) {
+                dst[o++] = static_cast<char>(u);
+                continue;
+            }
+            const quint16 code = fromUnicode[u];
+            if (code == 0) return -1;
+            if (code < 0x100) {
+                dst[o++] = static_cast<char>(code);
+            } else if (code != kFormMarkCode) {
+                dst[o++] = static_cast<char>(code >> 8);
+                dst[o++] = static_cast<char>(code & 0xFF);
+            } else if (i > 0) {
+                // The character before was read in another form: write that one
+                // over the form just written. A mark after anything else is dropped.
+                const quint16 other = otherFormOf(src[i - 1], leadOfFormMark(u));
+                if (other != 0) {
+                    dst[o - 2] = static_cast<char>(other >> 8);
+                    dst[o - 1] = static_cast<char>(other & 0xFF);
+                }
+            }
+        }
+        return o;
+    }
+
+    // The length of the longest start of a code-page-932 text's bytes that
+    // ends on a character and fits in maxBytes.
+    qsizetype cp932Cut(QStringView text, qsizetype maxBytes) const {
+        qsizetype length = 0;
+        for (QChar c : text) {
+            const quint16 code = c.unicode() < 0x80 ? c.unicode() : fromUnicode[c.unicode()];
+            const qsizetype width = code < 0x100 ? 1 : code == kFormMarkCode ? 0 : 2;
+            if (length + width > maxBytes) break;
+            length += width;
+        }
+        return length;
     }
 
     static char16_t convertOne(iconv_t cd, int first, int second) {
@@ -143,26 +191,24 @@ template <bool Lossless> QString decodeCp932(QByteArrayView bytes) {
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
     qsizetype o = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    while (i < n) {
+        // Runs of ASCII (paths, most of many titles) are copied without lookups.
+        while (i < n && src[i] < 0x80)
+            dst[o++] = src[i++];
+        if (i == n) break;
         const unsigned char b = src[i];
-        if (b < 0x80) {
-            dst[o++] = b;
-            continue;
+        const unsigned code = i + 1 < n ? unsigned(b) << 8 | src[i + 1] : 0;
+        if (isLeadByte(b) && t.pair[code] != 0) {
+            dst[o++] = t.pair[code];
+            if (Lossless && t.otherForm[code]) dst[o++] = formMark(b);
+            i += 2;
+        } else {
+            // A byte of its own; a lead byte whose trail does not complete it
+            // stands alone too, and its trail byte is read afresh.
+            dst[o++] = Lossless ? t.keptSingle[b] : t.single[b];
+            ++i;
         }
-        if (isLeadByte(b) && i + 1 < n) {
-            const unsigned code = unsigned(b) << 8 | src[i + 1];
-            const char16_t u = t.pair[code];
-            if (u != 0) {
-                dst[o++] = u;
-                ++i;
-                if (Lossless && t.otherForm[code]) dst[o++] = formMark(b);
-                continue;
-            }
-        }
-        // A byte of its own; a lead byte whose trail does not complete it
-        // stands alone too, and its trail byte is read afresh.
-        const char16_t u = t.single[b];
-        dst[o++] = Lossless && u == kInvalid ? escapedByte(b) : u;
     }
     out.truncate(o);
     return out;
@@ -329,40 +375,10 @@ QByteArray encode(QStringView text, qsizetype maxBytes) {
     // Two bytes per character at most; writing through a pointer keeps a
     // list file of a hundred thousand entries quick to save.
     QByteArray out(text.size() * 2, Qt::Uninitialized);
-    char* dst = out.data();
-    const qsizetype limit = maxBytes < 0 ? out.size() : maxBytes;
-    qsizetype o = 0;
-    qsizetype fit = 0; // the length up to the last character that fits in the limit
-    char16_t previous = 0;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            dst[o++] = static_cast<char>(u);
-        } else {
-            const quint16 code = t.fromUnicode[u];
-            if (code == 0) {
-                // Not a code-page-932 text: keep it whole as marked UTF-8.
-                return toUtf8Form(text, true, maxBytes);
-            }
-            if (code < 0x100) {
-                dst[o++] = static_cast<char>(code);
-            } else if (code == kFormMarkCode) {
-                // The character before was read in another form: write that one
-                // over the form just written. A mark after anything else is dropped.
-                const quint16 other = t.otherFormOf(previous, leadOfFormMark(u));
-                if (other != 0) {
-                    dst[o - 2] = static_cast<char>(other >> 8);
-                    dst[o - 1] = static_cast<char>(other & 0xFF);
-                }
-            } else {
-                dst[o++] = static_cast<char>(code >> 8);
-                dst[o++] = static_cast<char>(code & 0xFF);
-            }
-        }
-        previous = u;
-        if (o <= limit) fit = o;
-    }
-    out.truncate(fit);
+    const qsizetype written = t.writeCp932(text, out.data());
+    // Not a code-page-932 text: keep it whole as marked UTF-8.
+    if (written < 0) return toUtf8Form(text, true, maxBytes);
+    out.truncate(maxBytes >= 0 && written > maxBytes ? t.cp932Cut(text, maxBytes) : written);
     return out;
 }
 
