@@ -2,8 +2,9 @@
 // check, the tables, and the mending of folders and entries that point
 // nowhere. Beyond not crashing, checks what the catalogue relies on: both
 // tables keep their blank slot 0, every folder is reachable from the root
-// once mended, every entry sits in a folder that exists, and a file read
-// whole writes back to bytes that read whole again with the same records.
+// once mended, every entry sits in a folder that exists, a file read whole
+// writes back to bytes that read whole again with the same records, and any
+// bytes as a text encode back to themselves, whole or cut.
 #include "catalogue/listfilecodec.h"
 #include "catalogue/tables.h"
 #include "support/cp932.h"
@@ -22,21 +23,16 @@ template <typename T> bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// A text survives a write and a read unless its encoded form is cut to the
-// 16-bit byte count, which the writer does on purpose.
-bool sameText(const QString& read, const QString& again) {
-    return read == again || cp932::encode(read).size() > listfile::kMaxTextBytes;
-}
-
+// Texts keep their bytes, and a text read from a file fits its 16-bit byte
+// count, so every text comes back exactly.
 bool sameEntry(const BMSData& a, const BMSData& b) {
-    return a.SourceIndex == b.SourceIndex && a.DirID == b.DirID && sameText(a.Title, b.Title) &&
-           sameText(a.Artist, b.Artist) && sameText(a.Genre, b.Genre) && sameBits(a.BPM, b.BPM) &&
-           a.Player == b.Player && a.PlayLevel == b.PlayLevel && a.Rank == b.Rank &&
-           sameText(a.Midi, b.Midi) && a.RandomFlag == b.RandomFlag && a.Line7Flag == b.Line7Flag &&
-           a.WavCount == b.WavCount && a.BmpCount == b.BmpCount && a.VolWav == b.VolWav &&
-           a.Total == b.Total && a.Length == b.Length && a.KeySlotCount == b.KeySlotCount &&
-           a.Reserved == b.Reserved && sameText(a.StageBmp, b.StageBmp) && sameText(a.FileName, b.FileName) &&
-           sameBits(a.FileDate, b.FileDate);
+    return a.SourceIndex == b.SourceIndex && a.DirID == b.DirID && a.Title == b.Title &&
+           a.Artist == b.Artist && a.Genre == b.Genre && sameBits(a.BPM, b.BPM) && a.Player == b.Player &&
+           a.PlayLevel == b.PlayLevel && a.Rank == b.Rank && a.Midi == b.Midi &&
+           a.RandomFlag == b.RandomFlag && a.Line7Flag == b.Line7Flag && a.WavCount == b.WavCount &&
+           a.BmpCount == b.BmpCount && a.VolWav == b.VolWav && a.Total == b.Total && a.Length == b.Length &&
+           a.KeySlotCount == b.KeySlotCount && a.Reserved == b.Reserved && a.StageBmp == b.StageBmp &&
+           a.FileName == b.FileName && sameBits(a.FileDate, b.FileDate);
 }
 
 void checkRewrite(const CatalogueTables& tables) {
@@ -46,7 +42,7 @@ void checkRewrite(const CatalogueTables& tables) {
     check(again.tables.listInfo == tables.listInfo);
     check(again.tables.dirCount() == tables.dirCount() && again.tables.entryCount() == tables.entryCount());
     for (qint32 i = 1; i <= tables.dirCount(); ++i) {
-        check(sameText(tables.dirs[size_t(i)].Name, again.tables.dirs[size_t(i)].Name));
+        check(tables.dirs[size_t(i)].Name == again.tables.dirs[size_t(i)].Name);
         check(tables.dirs[size_t(i)].Parent == again.tables.dirs[size_t(i)].Parent);
     }
     for (qint32 i = 1; i <= tables.entryCount(); ++i)
@@ -60,11 +56,24 @@ void checkReachable(const CatalogueTables& tables) {
         check(tables.entries[i].DirID >= 0 && tables.entries[i].DirID <= tables.dirCount());
 }
 
+// The bytes as one text come back whole, and cut to a limit (taken from the
+// first byte) they come back as the start of themselves, which loads and
+// saves unchanged again.
+void checkTextBytes(QByteArrayView bytes) {
+    const QString text = cp932::decodeLossless(bytes);
+    check(cp932::encode(text) == bytes);
+    const qsizetype limit = bytes.isEmpty() ? 0 : static_cast<unsigned char>(bytes[0]);
+    const QByteArray cut = cp932::encode(text, limit);
+    check(cut.size() <= limit && bytes.startsWith(cut));
+    check(cp932::encode(cp932::decodeLossless(cut)) == cut);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     listfile::headerMatches(bytes);
+    checkTextBytes(bytes);
 
     listfile::Decoded decoded = listfile::fromBytes(bytes);
     check(!decoded.tables.dirs.empty() && !decoded.tables.entries.empty());

@@ -232,7 +232,7 @@ struct TextValue {
         seen = true;
     }
     void storeIn(QString& field) const {
-        if (seen) field = cp932::decode(bytes);
+        if (seen) field = cp932::decodeLossless(bytes);
     }
 };
 

@@ -95,7 +95,7 @@ public:
     bool text(QString& value) {
         quint16 length;
         if (!number(length) || remaining() < length) return false;
-        value = length == 0 ? QString() : cp932::decode(bytes_.sliced(pos_, length));
+        value = length == 0 ? QString() : cp932::decodeLossless(bytes_.sliced(pos_, length));
         pos_ += length;
         return true;
     }

@@ -3,7 +3,9 @@
 // reserved area, the folder and entry counts, then every folder record and
 // every entry record from slot 0 on. Numbers are little-endian; texts are a
 // 16-bit byte count followed by that many bytes of code page 932 (or EF BB BF
-// and UTF-8 for a text that code page cannot hold).
+// and UTF-8 for a text that code page cannot hold). Texts keep whatever bytes
+// they hold, characters or not, so a file read whole writes back the same texts
+// byte for byte.
 //
 // The catalogue, the converter and the fuzzer all go through these functions.
 

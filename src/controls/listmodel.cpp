@@ -1,5 +1,7 @@
 #include "controls/listmodel.h"
 
+#include "support/displaytext.h"
+
 #include <QColor>
 
 namespace {
@@ -174,7 +176,9 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= announced_ || index.column() >= columns()) return {};
     switch (role) {
     case Qt::DisplayRole:
-        return text(index.row(), index.column());
+        // The stored text keeps bytes that are no character; the user sees them
+        // as replacement characters.
+        return support::displayText(text(index.row(), index.column()));
     case Qt::TextAlignmentRole:
         return int(alignmentOf(column(index.column()).align));
     case Qt::ForegroundRole: {

@@ -2,6 +2,7 @@
 
 #include "controls/dragrelay.h"
 #include "controls/inputcodes.h"
+#include "support/displaytext.h"
 
 #include <QKeyEvent>
 #include <QMetaProperty>
@@ -30,8 +31,13 @@ public:
                  Qt::ItemIsDropEnabled);
     }
 
+    // The text is kept as it was set (the edit role gives it back as well);
+    // bytes in it that are no character are shown as replacement characters.
     QVariant data(int column, int role) const override {
-        return role == kKeyRole ? QVariant(key) : QTreeWidgetItem::data(column, role);
+        if (role == kKeyRole) return key;
+        if (role == Qt::DisplayRole)
+            return support::displayText(QTreeWidgetItem::data(column, role).toString());
+        return QTreeWidgetItem::data(column, role);
     }
 
     QString key;
@@ -169,7 +175,7 @@ bool TreeControl::setNodeKey(const QString& key, const QString& newKey) {
 
 QString TreeControl::nodeText(const QString& key) const {
     const NodeItem* node = find(key);
-    return node ? node->text(0) : QString();
+    return node ? node->data(0, Qt::EditRole).toString() : QString();
 }
 
 bool TreeControl::setNodeText(const QString& key, const QString& text) {

@@ -46,7 +46,7 @@ std::optional<QString> sectionNameOf(const QByteArray& line) {
     const QByteArrayView body = v.startsWith(kUtf8Mark) ? v.sliced(kUtf8Mark.size()) : v;
     if (body.isEmpty() || body.front() != '[') return std::nullopt;
     // Decoded before looking for "]": 0x5D can be the second byte of a double-byte character.
-    const QString text = cp932::decode(v);
+    const QString text = cp932::decodeLossless(v);
     const qsizetype open = text.indexOf(u'[');
     const qsizetype close = text.indexOf(u']', open + 1);
     if (close < 0) return std::nullopt;
@@ -126,7 +126,7 @@ std::optional<IniDocument::Range> IniDocument::findSection(QStringView section) 
 std::optional<std::size_t> IniDocument::findKey(const Range& range, QStringView key) const {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto line = keyLineOf(lines_[i]);
-        if (line && sameName(cp932::decode(line->name), key)) return i;
+        if (line && sameName(cp932::decodeLossless(line->name), key)) return i;
     }
     return std::nullopt;
 }
@@ -195,7 +195,7 @@ QStringList IniDocument::sectionEntries(QStringView section) const {
     if (!range) return entries;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
         if (const auto line = keyLineOf(lines_[i]))
-            entries.append(cp932::decode(line->name) + u'=' + cp932::decode(line->value));
+            entries.append(cp932::decodeLossless(line->name) + u'=' + cp932::decodeLossless(line->value));
     }
     return entries;
 }

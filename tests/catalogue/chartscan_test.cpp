@@ -255,6 +255,14 @@ TEST(ChartTextValues, AreDecodedFromCodePage932) {
     EXPECT_EQ(entry.Artist, artist);
 }
 
+TEST(ChartTextValues, KeepTheBytesOfTextsInAnotherEncoding) {
+    // Latin-1 with bytes that are no character of code page 932, and ≒ in its
+    // NEC form: the list file gets the very bytes of the chart.
+    const QByteArray title = bytes("Caf\xE9 \x80\xA0 \x87\x90");
+    const BMSData entry = scanned("#TITLE " + title + "\r\n");
+    EXPECT_EQ(cp932::encode(entry.Title).toHex(' '), title.toHex(' '));
+}
+
 TEST(ChartTextValues, FillTheEntryInPlace) {
     BMSData entry;
     entry.Title = QStringLiteral("kept");
@@ -397,13 +405,15 @@ INSTANTIATE_TEST_SUITE_P(
                    .Line7Flag = -1,
                    .Length = 6400,
                    .KeySlotCount = 84}},
-        // The UTF-8 title reads as code page 932 like every chart text.
-        RealChart{"Utf8Title",
-                  "lunaticvibesf/5k_世界.bms",
-                  {.Title = cp932::decode(QByteArray::fromHex("e382b6e383bbe383afe383bce383abe38389")),
-                   .BPM = 150,
-                   .Length = 6400,
-                   .KeySlotCount = 11}},
+        // The UTF-8 title reads as code page 932 like every chart text, its
+        // last byte (a lead byte without a partner) kept as it is.
+        RealChart{
+            "Utf8Title",
+            "lunaticvibesf/5k_世界.bms",
+            {.Title = cp932::decodeLossless(QByteArray::fromHex("e382b6e383bbe383afe383bce383abe38389")),
+             .BPM = 150,
+             .Length = 6400,
+             .KeySlotCount = 11}},
         // Lower-case commands; measures 0 to 5 at 180: 960 × 1250 / 180 = 6666.7.
         RealChart{"LowerCase",
                   "angolmois/invisible.bms",

@@ -113,6 +113,28 @@ TEST_F(ListFile, ReservedAreaIsKeptThroughLoadClearAndSave) {
     EXPECT_EQ(readFile(again), bytes);
 }
 
+TEST_F(ListFile, TextsWithBytesOfAnotherEncodingAreSavedBackUnchanged) {
+    // A title taken from a chart in Latin-1, a folder in an old NEC form, and
+    // a path with a stray byte after UTF-8: same-length stand-ins are
+    // replaced by those bytes in a file written here.
+    clsBMSList written;
+    written.ListMkDir(s("@@@@"), 0);
+    addEntry(written, s("##########"), 1, {}, {}, s("%%%%%%%%%%%%"));
+    QByteArray bytes = listfile::toBytes(written.tables());
+    const qsizetype size = bytes.size();
+    bytes.replace("@@@@", "\x87\x90\xED\x40");
+    bytes.replace("##########", "Caf\xE9 Cr\xE8me");
+    bytes.replace("%%%%%%%%%%%%", "\xEF\xBB\xBF/\xC3\xA9/\xFF.bms");
+    ASSERT_EQ(bytes.size(), size);
+    writeFile(path, bytes);
+
+    clsBMSList list;
+    ASSERT_TRUE(list.ListLoad(path, true));
+    const QString again = dir.filePath(QStringLiteral("again.vsk"));
+    ASSERT_TRUE(list.ListSave(again, true));
+    EXPECT_EQ(readFile(again).toHex(' '), bytes.toHex(' '));
+}
+
 TEST_F(ListFile, MissingFileIsReportedOnceAndChangesNothing) {
     clsBMSList list;
     addEntry(list, s("kept"), 0);

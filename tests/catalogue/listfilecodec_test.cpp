@@ -3,6 +3,7 @@
 #include "catalogue_testing.h"
 
 #include "catalogue/listfilecodec.h"
+#include "support/cp932.h"
 
 #include <QtEndian>
 #include <cstring>
@@ -194,6 +195,47 @@ TEST(ListFileBytes, ReservedWordsAreWrittenAsZeroAndReadAsZero) {
     EXPECT_EQ(back.tables.entries[1].Reserved, (std::array<qint16, 2>{0, 0}));
 }
 
+QString kept(int byte) {
+    return QString(QChar(cp932::escapedByte(static_cast<unsigned char>(byte))));
+}
+QString formMark(int lead) {
+    return QString(QChar(cp932::formMark(static_cast<unsigned char>(lead))));
+}
+
+// Texts as other programs and other encodings leave them: bytes that are no
+// character of code page 932, characters in their NEC and IBM forms, UTF-8
+// with stray bytes, and a marked text that code page 932 could hold.
+const QByteArray kOddTexts[] = {
+    QByteArray("\x83\x65\x83\x58\x83\x67\xFF"), // テスト and a stray byte
+    QByteArray("\x82"),                         // a lead byte alone
+    QByteArray("caf\xE9 \x82\x20"),             // Latin-1 é, then a lead byte before a blank
+    QByteArray("\x87\x90\xED\x40\xFA\x4A\x80\xA0\xFD"),
+    QByteArray("\xEF\xBB\xBF\xED\x95\x9C\xC3"), // marked UTF-8 한 with a cut-off sequence
+    QByteArray("\xEF\xBB\xBF"
+               "abc"),
+    QByteArray("\xEF\xBB\xBF"),
+};
+
+TEST(ListFileBytes, TextsOfAnyBytesAreWrittenBackByteForByte) {
+    // A file as another program may have written it, every text field odd.
+    QByteArray file = listfile::headerBytes() + QByteArray(128, '\0') + le32(std::size(kOddTexts)) +
+                      le32(std::size(kOddTexts));
+    file += QByteArray(4, '\0');
+    for (const QByteArray& odd : kOddTexts)
+        file += text(odd) + le16(0);
+    file += QByteArray(54, '\0');
+    for (const QByteArray& odd : kOddTexts) {
+        file +=
+            le32(0) + le32(0) + text(odd) + text(odd) + text(odd) + le32(0) + QByteArray(3, '\0') + text(odd);
+        file += QByteArray(2 + 2 + 3 + 2 + 4 + 2 + 4, '\0') + text(odd) + text(odd) + QByteArray(8, '\0');
+    }
+    const listfile::Decoded decoded = listfile::fromBytes(file);
+    ASSERT_TRUE(decoded.complete);
+    EXPECT_EQ(listfile::toBytes(decoded.tables).toHex(' '), file.toHex(' '));
+    // The stray byte of the first text is kept, not replaced.
+    EXPECT_EQ(decoded.tables.entries[1].Title, s("テスト") + kept(0xFF));
+}
+
 struct CutCase {
     const char* name;
     QString text;
@@ -224,7 +266,23 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"SingleBytes", QString(70000, QChar(u'x')), 65535, QString(65535, QChar(u'x'))},
                       // Marked UTF-8: three bytes of mark, then three-byte characters (é has two, 한 three).
                       CutCase{"Utf8", s("é") + QString(30000, QChar(0xD55C)), 3 + 2 + 21843 * 3,
-                              s("é") + QString(21843, QChar(0xD55C))}),
+                              s("é") + QString(21843, QChar(0xD55C))},
+                      // A kept lead byte is one byte of its own, not half of a character.
+                      CutCase{"KeptLeadByteAtTheLimit", s("ab") + QString(32766, QChar(0x3042)) + kept(0x82),
+                              65535, s("ab") + QString(32766, QChar(0x3042)) + kept(0x82)},
+                      CutCase{"KeptLeadByteJustPastTheLimit",
+                              s("abc") + QString(32766, QChar(0x3042)) + kept(0x82), 65535,
+                              s("abc") + QString(32766, QChar(0x3042))},
+                      // ≒ in its NEC form goes whole or not at all, in that form.
+                      CutCase{"OtherFormAtTheLimit",
+                              s("a") + QString(32766, QChar(0x3042)) + s("≒") + formMark(0x87), 65535,
+                              s("a") + QString(32766, QChar(0x3042)) + s("≒") + formMark(0x87)},
+                      CutCase{"OtherFormJustPastTheLimit",
+                              s("ab") + QString(32766, QChar(0x3042)) + s("≒") + formMark(0x87), 65534,
+                              s("ab") + QString(32766, QChar(0x3042))},
+                      // In UTF-8 a kept A9 looks like a continuation byte but is a character of its own.
+                      CutCase{"Utf8KeptBytesPastTheLimit", s("é") + QString(65531, QChar(0xDCA9)), 65535,
+                              s("é") + QString(65530, QChar(0xDCA9))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- header ----

@@ -3,6 +3,7 @@
 // batched additions, selection of many items, and the user's events.
 #include "controls/inputcodes.h"
 #include "controls/listcontrol.h"
+#include "support/cp932.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -137,6 +138,19 @@ TEST_F(ListControlTest, SubItemsByColumnKey) {
     ASSERT_TRUE(list.setColumnDisplayPosition(u"FILENAME"_s, 1));
     EXPECT_EQ(list.model()->index(0, 3).data().toString(), u"/charts/a.bms"_s);
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), u"Title"_s);
+}
+
+TEST_F(ListControlTest, BytesThatAreNoCharacterShowAsReplacementCharactersAndStayInTheText) {
+    // A Latin-1 title: E9 before a blank and 80 are no character of code page
+    // 932; ≒ in its NEC form shows as ≒.
+    const QString title = cp932::decodeLossless("Caf\xE9 \x80");
+    const QString artist = cp932::decodeLossless("\x87\x90");
+    const int position = list.addItem(u"#1"_s, title);
+    list.setSubItem(position, u"ARTIST"_s, artist);
+    EXPECT_EQ(list.itemText(position), title);
+    EXPECT_EQ(list.subItemText(position, u"ARTIST"_s), artist);
+    EXPECT_EQ(list.model()->index(0, 0).data().toString(), u"Caf\uFFFD \uFFFD"_s);
+    EXPECT_EQ(list.model()->index(0, 1).data().toString(), u"≒"_s);
 }
 
 TEST_F(ListControlTest, TextColourAppliesToTheItemsOwnText) {

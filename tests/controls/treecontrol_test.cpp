@@ -3,6 +3,7 @@
 #include "controls/inputcodes.h"
 #include "controls/pictures.h"
 #include "controls/treecontrol.h"
+#include "support/cp932.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -117,6 +118,24 @@ TEST_F(TreeControlTest, TextAndTag) {
     EXPECT_EQ(tree.nodeTag(u"#2"_s), QString());
     EXPECT_FALSE(tree.setNodeText(u"#99"_s, u"x"_s));
     EXPECT_FALSE(tree.setNodeTag(u"#99"_s, u"x"_s));
+}
+
+// A folder name from a list file with bytes that are no character (82 before
+// a blank, FF) and ≒ in its NEC form.
+QString oddName() {
+    return cp932::decodeLossless("\x82 pack \x87\x90\xFF");
+}
+
+TEST_F(TreeControlTest, BytesThatAreNoCharacterShowAsReplacementCharactersAndStayInTheText) {
+    ASSERT_TRUE(tree.setNodeText(u"#2"_s, oddName()));
+    ASSERT_TRUE(tree.addNode(u"#2"_s, u"#5"_s, oddName(), kClose, kOpen));
+    showAll();
+    for (const QString& key : {u"#2"_s, u"#5"_s}) {
+        EXPECT_EQ(tree.nodeText(key), oddName());
+        const QTreeWidgetItem* item = tree.itemAt(centreOf(key));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(0), u"\uFFFD pack ≒\uFFFD"_s);
+    }
 }
 
 TEST_F(TreeControlTest, SelectingShowsTheNodeAndItsSelectedPicture) {
@@ -280,6 +299,18 @@ TEST_F(LabelEditTest, HandlerCanRefuseTheNewText) {
     tree.startLabelEdit();
     typeAndPress(u"Refused"_s, Qt::Key_Return);
     EXPECT_EQ(tree.nodeText(u"#2"_s), u"Two"_s);
+}
+
+TEST_F(LabelEditTest, NameLeftAsItWasKeepsItsBytes) {
+    ASSERT_TRUE(tree.setNodeText(u"#2"_s, oddName()));
+    QSignalSpy after(&tree, &TreeControl::afterLabelEdit);
+    tree.startLabelEdit();
+    ASSERT_NE(editor(), nullptr);
+    QTest::keyClick(editor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(after.size(), 1);
+    EXPECT_EQ(after[0][1].toString(), oddName());
+    EXPECT_EQ(tree.nodeText(u"#2"_s), oddName());
 }
 
 TEST_F(LabelEditTest, EscapeAbandonsWithoutReport) {

@@ -270,6 +270,19 @@ TEST_F(IniFileTest, EnumeratesSectionsAndTheirLines) {
     EXPECT_TRUE(lines.isEmpty());
 }
 
+TEST_F(IniFileTest, SectionNamesWithBytesOfAnotherEncodingLeadBackToTheirOwnSection) {
+    // 80 and FF are no character of code page 932: two names that would both
+    // read as one replacement character.
+    writeFile("[\x80]\na=1\n[\xFF]\na=2\n");
+    QStringList sections;
+    ASSERT_EQ(ini.EmnumSection(sections), 2);
+    EXPECT_NE(sections[0], sections[1]);
+    ini.setSection(sections[1]);
+    EXPECT_EQ(ini.GetString(QStringLiteral("a"), QString()), QStringLiteral("2"));
+    ASSERT_TRUE(ini.SetString(QStringLiteral("b"), QStringLiteral("3")));
+    EXPECT_EQ(readFile(), QByteArray("[\x80]\na=1\n[\xFF]\na=2\nb=3\n"));
+}
+
 TEST_F(IniFileTest, AnEmptySectionNameEndsTheSectionList) {
     writeFile("[a]\n[]\n[b]\n");
     QStringList sections;

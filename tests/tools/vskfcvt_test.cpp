@@ -1,6 +1,7 @@
 // The converter as the catalogue and users run it: the real program in a
 // working folder of its own.
 #include "catalogue/listfilecodec.h"
+#include "support/cp932.h"
 
 #include <QDir>
 #include <QFile>
@@ -240,6 +241,41 @@ TEST_F(Converter, ExportIntoAFolderThatCannotBeWrittenFails) {
     const Outcome r = convert({QStringLiteral("--export"), file("list.vsk"), file("missing-folder/out.txt")});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.errors.contains(s("cannot write"))) << r.errors.toStdString();
+}
+
+TEST_F(Converter, BytesThatAreNoCharacterTravelAsByteEscapes) {
+    // Texts as other encodings leave them in a list file: テスト with a stray
+    // byte, ≒ in its NEC form, marked UTF-8 with a stray byte, a lead byte alone.
+    const QByteArray odd[] = {"\x83\x65\x83\x58\x83\x67\xFF", "\x87\x90", "\xEF\xBB\xBF\xC3\xA9\xA9", "\x82"};
+    CatalogueTables t;
+    t.dirs = {DirData{}, DirData{cp932::decodeLossless(odd[1]), 0}};
+    t.entries = {BMSData{}, BMSData{}};
+    t.entries[1].Title = cp932::decodeLossless(odd[0]);
+    t.entries[1].Artist = cp932::decodeLossless(odd[2]);
+    t.entries[1].Midi = cp932::decodeLossless(odd[3]);
+    const QByteArray list = listfile::toBytes(t);
+    for (const QByteArray& bytes : odd)
+        ASSERT_TRUE(list.contains(bytes));
+    write("odd.vsk", list);
+
+    ASSERT_EQ(convert({QStringLiteral("--export"), file("odd.vsk"), file("odd.txt")}).exitCode, 0);
+    const QByteArray text = read(file("odd.txt"));
+    EXPECT_TRUE(text.contains("folder\t1\t0\t\\x87\\x90\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\t" + s("テスト").toUtf8() + "\\xFF\t" + s("é").toUtf8() + "\\xA9\t"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("\t\\x82\t")) << text.toStdString();
+
+    ASSERT_EQ(convert({file("odd.txt")}).exitCode, 0);
+    EXPECT_EQ(result().mid(20).toHex(' ').toStdString(), list.mid(20).toHex(' ').toStdString());
+}
+
+TEST_F(Converter, ByteEscapesFrom80OnAreBytesOfTheListFile) {
+    // \x41 is still the letter A; \xE9 is the byte E9, not é.
+    write("bytes.txt", withLine("folder\t1\t0\t\\x41\\xE9\\x20\\x82\\xA0"));
+    ASSERT_EQ(convert({file("bytes.txt")}).exitCode, 0);
+    const QByteArray expected = QByteArray("\x05\x00", 2) + "A\xE9 \x82\xA0";
+    EXPECT_EQ(result().mid(listfile::kTablesOffset + 4, expected.size()).toHex(' ').toStdString(),
+              expected.toHex(' ').toStdString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "textcatalogue.h"
 
 #include "catalogue/listfilecodec.h"
+#include "support/cp932.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -27,18 +28,40 @@ constexpr Escape kEscapes[] = {{u'\\', u'\\'}, {u'\t', u't'}, {u'\n', u'n'}, {u'
 
 // ---- writing ----
 
+void appendHexEscape(QString& out, unsigned value) {
+    out += QLatin1String("\\x") + QString::number(value, 16).rightJustified(2, u'0').toUpper();
+}
+
+bool isLoneFormMark(const QString& text, qsizetype i) {
+    return i < text.size() && cp932::isLoneSurrogate(text, i) && cp932::isFormMark(text[i].unicode());
+}
+
 void appendEscaped(QString& out, const QString& text) {
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (isLoneFormMark(text, i + 1)) {
+            // A character kept in another of its byte forms goes as those
+            // bytes, which the list file reads back as the same character in
+            // the same form.
+            for (char byte : cp932::encode(QStringView(text).sliced(i, 2)))
+                appendHexEscape(out, static_cast<unsigned char>(byte));
+            ++i;
+            continue;
+        }
+        if (cp932::isLoneSurrogate(text, i) && cp932::isEscapedByte(u)) {
+            appendHexEscape(out, u & 0xFF);
+            continue;
+        }
+        if (isLoneFormMark(text, i)) continue; // after nothing it stands for, as in the list file
         const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
                                          [u](const Escape& e) { return e.character == u; });
         if (escape != std::end(kEscapes)) {
             out += u'\\';
             out += escape->letter;
         } else if (u < 0x20 || u == 0x7F) {
-            out += QLatin1String("\\x") + QString::number(u, 16).rightJustified(2, u'0').toUpper();
+            appendHexEscape(out, u);
         } else {
-            out += c;
+            out += text[i];
         }
     }
 }
@@ -154,7 +177,11 @@ public:
             const int high = i + 2 < field.size() ? hexDigit(field[i + 1]) : -1;
             const int low = i + 2 < field.size() ? hexDigit(field[i + 2]) : -1;
             if (high < 0 || low < 0) return failText(name, "has \\x without two hexadecimal digits");
-            value += QChar(char16_t(high * 16 + low));
+            // Below 0x80 a character; from 0x80 on a byte of the list file's
+            // text that is no character.
+            const int code = high * 16 + low;
+            value += code < 0x80 ? QChar(char16_t(code))
+                                 : QChar(cp932::escapedByte(static_cast<unsigned char>(code)));
             i += 2;
         }
         return true;
