@@ -12,9 +12,33 @@ struct Token {
     bool startsQuoted = false; // the first character was inside double quotes
 };
 
-// Splits at blanks outside double quotes; a quote only switches quoting on and
-// off, so "a b"c and @"a b" are single parts. Tabs are not separators: a path
-// that holds a tab but no blank is written without quotes.
+// Reads one part from position i on. A double quote switches quoting on and
+// off, so "a b"c and @"a b" are single parts; inside quotes two double quotes
+// in a row stand for one. Outside quotes a blank ends the part when
+// stopAtBlank. Tabs are not separators: a path that holds a tab but no blank
+// is written without quotes.
+Token readPart(QStringView line, qsizetype& i, bool stopAtBlank) {
+    Token token;
+    token.startsQuoted = i < line.size() && line[i] == QLatin1Char('"');
+    bool quoted = false;
+    for (; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == QLatin1Char('"')) {
+            if (quoted && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
+                token.text.append(c);
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (!quoted && stopAtBlank && c == QLatin1Char(' ')) {
+            break;
+        } else {
+            token.text.append(c);
+        }
+    }
+    return token;
+}
+
 QList<Token> tokenize(QStringView line) {
     QList<Token> tokens;
     qsizetype i = 0;
@@ -22,16 +46,7 @@ QList<Token> tokenize(QStringView line) {
         while (i < line.size() && line[i] == QLatin1Char(' '))
             ++i;
         if (i == line.size()) break;
-        Token token;
-        token.startsQuoted = line[i] == QLatin1Char('"');
-        bool quoted = false;
-        for (; i < line.size() && (quoted || line[i] != QLatin1Char(' ')); ++i) {
-            if (line[i] == QLatin1Char('"'))
-                quoted = !quoted;
-            else
-                token.text.append(line[i]);
-        }
-        tokens.append(token);
+        tokens.append(readPart(line, i, true));
     }
     return tokens;
 }
@@ -98,6 +113,23 @@ std::optional<ParsedCommand> parseCommandLine(QStringView commandLine) {
     return parsed;
 }
 
+QString quoteForCommand(QStringView text) {
+    const bool plain = !text.isEmpty() && !text.contains(QLatin1Char(' ')) &&
+                       !text.contains(QLatin1Char('"')) && !text.startsWith(QLatin1Char('@')) &&
+                       !text.startsWith(QLatin1Char('-')) && !text.front().isSpace() &&
+                       !text.back().isSpace();
+    if (plain) return text.toString();
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(QLatin1Char('"'));
+    for (const QChar c : text) {
+        quoted.append(c);
+        if (c == QLatin1Char('"')) quoted.append(c);
+    }
+    quoted.append(QLatin1Char('"'));
+    return quoted;
+}
+
 QStringList parseMemberList(QByteArrayView bytes) {
     QStringList members;
     qsizetype start = 0;
@@ -108,11 +140,17 @@ QStringList parseMemberList(QByteArrayView bytes) {
         if (line.endsWith('\r')) line.chop(1);
         start = end + 1;
         QString member = cp932::decode(line).trimmed();
-        if (member.size() >= 2 && member.startsWith(QLatin1Char('"')) && member.endsWith(QLatin1Char('"')))
-            member = member.sliced(1, member.size() - 2);
+        if (member.startsWith(QLatin1Char('"'))) {
+            qsizetype i = 0;
+            member = readPart(member, i, false).text;
+        }
         if (!member.isEmpty()) members.append(member);
     }
     return members;
+}
+
+QByteArray memberListLine(QStringView memberPath) {
+    return cp932::encode(quoteForCommand(memberPath)) + "\r\n";
 }
 
 std::optional<QStringList> readMemberList(const QString& path) {

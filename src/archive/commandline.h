@@ -6,9 +6,10 @@
 //
 // The command is an LHA-style word ("e", "x", "l", "v") or a switch ("-x",
 // "-e", "-l"); other switches are accepted and have no effect. Blanks separate
-// the parts; double quotes keep blanks inside one part. The output folder ends
-// with "/" (or "\"). Members are "*.*", patterns, member paths, or "@" and the
-// path of a member-list file.
+// the parts; double quotes keep blanks inside one part, and inside them two
+// double quotes in a row stand for one, so that any file name can be written.
+// The output folder ends with "/" (or "\"). Members are "*.*", patterns,
+// member paths, or "@" and the path of a member-list file.
 
 #include <QByteArrayView>
 #include <QString>
@@ -31,9 +32,25 @@ struct ParsedCommand {
 // Empty when the text is not a command this family understands.
 std::optional<ParsedCommand> parseCommandLine(QStringView commandLine);
 
+// One part of a command line that reads back as exactly the text given: in
+// double quotes, with each double quote doubled, when the text is empty, holds
+// a blank or a double quote, begins with "@" or "-" (which would make it a
+// member list or a switch), or begins or ends with white space; else unchanged.
+// A text that needs none of this comes back as QuotePath gives it.
+QString quoteForCommand(QStringView text);
+
 // A member list holds one member per line, in code page 932 (or EF BB BF and
-// UTF-8), each possibly in double quotes, lines ended by CR LF or LF.
+// UTF-8), lines ended by CR LF or LF. A line that begins with a double quote is
+// read as one quoted part of a command line (doubled quotes inside are one);
+// any other line is the member as it stands, without blanks at its ends.
 QStringList parseMemberList(QByteArrayView bytes);
+
+// One line of a member list for the member path, CR LF included: quoted as
+// quoteForCommand does, in code page 932, or as EF BB BF and UTF-8 when code
+// page 932 cannot hold it (a UTF-8 name from a ZIP), so that every name reads
+// back unchanged. A path that holds a line break cannot be one line; it goes
+// on the command line instead.
+QByteArray memberListLine(QStringView memberPath);
 
 // A list written for the largest table of contents (32,767 members with paths
 // of 512 bytes, quoted, CR LF) stays below 17 MB; anything longer is not one.
