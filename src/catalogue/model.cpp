@@ -1,6 +1,7 @@
 // The catalogue's tables and the operations on folders and entries.
 #include "catalogue/bmslist.h"
 
+#include "catalogue/importsession.h" // the constructor must be able to undo the session member
 #include "controls/listview.h"
 #include "controls/treeview.h"
 #include "support/errors.h"
