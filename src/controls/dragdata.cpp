@@ -21,6 +21,14 @@ void DragData::addFile(const QString& path) {
     data_->setUrls(urls);
 }
 
+void DragData::addFiles(const QStringList& paths) {
+    QList<QUrl> urls = data_->urls();
+    urls.reserve(urls.size() + paths.size());
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data_->setUrls(urls);
+}
+
 bool DragData::hasFileList() const {
     return data_->hasFormat(kUriList);
 }

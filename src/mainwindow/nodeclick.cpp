@@ -1,0 +1,44 @@
+// Choosing a node of the folder tree: the root and the folders list their
+// charts in the chart list, the search node shows the search view with the
+// results of the last search.
+#include "mainwindow/frmmain.h"
+
+#include "catalogue/bmslist.h"
+#include "controls/listcontrol.h"
+#include "controls/treecontrol.h"
+
+#include <QGroupBox>
+
+void frmMain::showChartList() {
+    frSearch->hide();
+    lvwList->show();
+    lvwSResult->hide();
+}
+
+void frmMain::trvFolders_NodeClick(const QString& key) {
+    if (key.isEmpty() || !blist) return;
+    const QString tag = trvFolders->nodeTag(key);
+    if (tag == QLatin1String("root")) {
+        // The root is listed on every click.
+        SetListTitle(QStringLiteral("BMS Listのルート"));
+        CurrentFolder = 0;
+        blist->ExpandList(0);
+        showChartList();
+    } else if (tag == QLatin1String("sresult")) {
+        SetListTitle(QStringLiteral("リストの検索"));
+        CurrentFolder = kSearchView;
+        frSearch->show();
+        lvwList->hide();
+        lvwSResult->show();
+    } else {
+        // A folder already on show keeps its list as it is.
+        const qint32 id = clsBMSList::NumberOfKey(key);
+        if (id == CurrentFolder) return;
+        SetListTitle(trvFolders->nodeText(key));
+        CurrentFolder = id;
+        blist->ExpandList(id);
+        showChartList();
+    }
+    blist->SaveListHeaderPos();
+    Layout();
+}
