@@ -12,33 +12,10 @@ struct Token {
     bool startsQuoted = false; // the first character was inside double quotes
 };
 
-// Reads one part from position i on. A double quote switches quoting on and
-// off, so "a b"c and @"a b" are single parts; inside quotes two double quotes
-// in a row stand for one. Outside quotes a blank ends the part when
-// stopAtBlank. Tabs are not separators: a path that holds a tab but no blank
-// is written without quotes.
-Token readPart(QStringView line, qsizetype& i, bool stopAtBlank) {
-    Token token;
-    token.startsQuoted = i < line.size() && line[i] == QLatin1Char('"');
-    bool quoted = false;
-    for (; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (c == QLatin1Char('"')) {
-            if (quoted && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
-                token.text.append(c);
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-        } else if (!quoted && stopAtBlank && c == QLatin1Char(' ')) {
-            break;
-        } else {
-            token.text.append(c);
-        }
-    }
-    return token;
-}
-
+// Splits at blanks outside double quotes. A double quote switches quoting on
+// and off, so "a b"c and @"a b" are single parts; inside quotes two double
+// quotes in a row stand for one. Tabs are not separators: a path that holds a
+// tab but no blank is written without quotes.
 QList<Token> tokenize(QStringView line) {
     QList<Token> tokens;
     qsizetype i = 0;
@@ -46,9 +23,33 @@ QList<Token> tokenize(QStringView line) {
         while (i < line.size() && line[i] == QLatin1Char(' '))
             ++i;
         if (i == line.size()) break;
-        tokens.append(readPart(line, i, true));
+        Token token;
+        token.startsQuoted = line[i] == QLatin1Char('"');
+        bool quoted = false;
+        for (; i < line.size() && (quoted || line[i] != QLatin1Char(' ')); ++i) {
+            if (line[i] != QLatin1Char('"'))
+                token.text.append(line[i]);
+            else if (quoted && i + 1 < line.size() && line[i + 1] == QLatin1Char('"'))
+                token.text.append(line[++i]);
+            else
+                quoted = !quoted;
+        }
+        tokens.append(token);
     }
     return tokens;
+}
+
+// The text in double quotes, each double quote inside doubled.
+QString quoted(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out.append(QLatin1Char('"'));
+    for (const QChar c : text) {
+        out.append(c);
+        if (c == QLatin1Char('"')) out.append(c);
+    }
+    out.append(QLatin1Char('"'));
+    return out;
 }
 
 std::optional<CommandAction> commandWord(const Token& token) {
@@ -118,20 +119,11 @@ QString quoteForCommand(QStringView text) {
                        !text.contains(QLatin1Char('"')) && !text.startsWith(QLatin1Char('@')) &&
                        !text.startsWith(QLatin1Char('-')) && !text.front().isSpace() &&
                        !text.back().isSpace();
-    if (plain) return text.toString();
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    quoted.append(QLatin1Char('"'));
-    for (const QChar c : text) {
-        quoted.append(c);
-        if (c == QLatin1Char('"')) quoted.append(c);
-    }
-    quoted.append(QLatin1Char('"'));
-    return quoted;
+    return plain ? text.toString() : quoted(text);
 }
 
-QStringList parseMemberList(QByteArrayView bytes) {
-    QStringList members;
+QList<MemberListEntry> parseMemberListEntries(QByteArrayView bytes) {
+    QList<MemberListEntry> entries;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -139,26 +131,39 @@ QStringList parseMemberList(QByteArrayView bytes) {
         QByteArrayView line = bytes.sliced(start, end - start);
         if (line.endsWith('\r')) line.chop(1);
         start = end + 1;
-        QString member = cp932::decode(line).trimmed();
-        if (member.startsWith(QLatin1Char('"'))) {
-            qsizetype i = 0;
-            member = readPart(member, i, false).text;
+        const QString text = cp932::decode(line).trimmed();
+        MemberListEntry entry;
+        if (text.startsWith(QLatin1Char('"'))) {
+            const QList<Token> parts = tokenize(text);
+            entry.member = parts.value(0).text;
+            entry.outputName = parts.value(1).text;
+        } else {
+            entry.member = text;
         }
-        if (!member.isEmpty()) members.append(member);
+        if (!entry.member.isEmpty()) entries.append(entry);
     }
+    return entries;
+}
+
+QStringList parseMemberList(QByteArrayView bytes) {
+    QStringList members;
+    for (const MemberListEntry& entry : parseMemberListEntries(bytes))
+        members.append(entry.member);
     return members;
 }
 
-QByteArray memberListLine(QStringView memberPath) {
-    return cp932::encode(quoteForCommand(memberPath)) + "\r\n";
+QByteArray memberListLine(QStringView memberPath, QStringView outputName) {
+    const QString line = outputName.isEmpty() ? quoteForCommand(memberPath)
+                                              : quoted(memberPath) + QLatin1Char(' ') + quoted(outputName);
+    return cp932::encode(line) + "\r\n";
 }
 
-std::optional<QStringList> readMemberList(const QString& path) {
+std::optional<QList<MemberListEntry>> readMemberList(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.read(kMaxMemberListBytes + 1);
     if (bytes.size() > kMaxMemberListBytes || file.error() != QFile::NoError) return std::nullopt;
-    return parseMemberList(bytes);
+    return parseMemberListEntries(bytes);
 }
 
 } // namespace arc

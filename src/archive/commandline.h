@@ -40,23 +40,33 @@ std::optional<ParsedCommand> parseCommandLine(QStringView commandLine);
 QString quoteForCommand(QStringView text);
 
 // A member list holds one member per line, in code page 932 (or EF BB BF and
-// UTF-8), lines ended by CR LF or LF. A line that begins with a double quote is
-// read as one quoted part of a command line (doubled quotes inside are one);
-// any other line is the member as it stands, without blanks at its ends.
+// UTF-8), lines ended by CR LF or LF. A line that begins with a double quote
+// is read as parts of a command line (doubled quotes inside quotes are one):
+// the member, and optionally the bare name to extract it under instead of its
+// own, so that two members of one name can be extracted side by side. Any
+// other line is the member as it stands, without blanks at its ends.
+struct MemberListEntry {
+    QString member;
+    QString outputName; // empty: the member's own bare name
+    friend bool operator==(const MemberListEntry&, const MemberListEntry&) = default;
+};
+QList<MemberListEntry> parseMemberListEntries(QByteArrayView bytes);
+
+// The members of a member list, without their output names.
 QStringList parseMemberList(QByteArrayView bytes);
 
 // One line of a member list for the member path, CR LF included: quoted as
 // quoteForCommand does, in code page 932, or as EF BB BF and UTF-8 when code
 // page 932 cannot hold it (a UTF-8 name from a ZIP), so that every name reads
-// back unchanged. A path that holds a line break cannot be one line; it goes
-// on the command line instead.
-QByteArray memberListLine(QStringView memberPath);
+// back unchanged. With an output name both parts are quoted. A path that holds
+// a line break cannot be one line; it goes on the command line instead.
+QByteArray memberListLine(QStringView memberPath, QStringView outputName = {});
 
 // A list written for the largest table of contents (32,767 members with paths
 // of 512 bytes, quoted, CR LF) stays below 17 MB; anything longer is not one.
 inline constexpr qint64 kMaxMemberListBytes = 32 * 1024 * 1024;
 
 // Reads and parses a member-list file; empty when it cannot be read or is too long.
-std::optional<QStringList> readMemberList(const QString& path);
+std::optional<QList<MemberListEntry>> readMemberList(const QString& path);
 
 } // namespace arc

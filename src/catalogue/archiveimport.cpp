@@ -12,13 +12,16 @@
 #include "support/modsub.h"
 
 #include <QFile>
-#include <QHash>
+#include <QSet>
 
 namespace {
 
 struct ChartMember {
-    QString path; // inside the archive, "/" between folders
-    QString bareName;
+    QString path;       // inside the archive, "/" between folders
+    QString bareName;   // its name without folders
+    QString outputName; // the name to extract it as instead; empty for its own
+
+    QString extractedAs() const { return outputName.isEmpty() ? bareName : outputName; }
 };
 
 bool isChartName(const QString& name) {
@@ -26,61 +29,37 @@ bool isChartName(const QString& name) {
     return extension == u"BMS" || extension == u"BME";
 }
 
-// The archiver reads a member name that holds "*" or "?" as a pattern, which
-// may pick further members of other names.
-bool readAsPattern(const QString& path) {
-    return path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?'));
-}
-
-// Every member extracts to its bare name, so two members of one name would
-// overwrite each other. They are extracted in rounds instead: the n-th member
-// of a name goes into round n, and one command per round extracts them. A
-// member read as a pattern gets a round of its own, ahead of the others, so
-// that whatever else it picks is overwritten by its own round later.
-std::vector<std::vector<qsizetype>> extractionRounds(const std::vector<ChartMember>& members) {
-    std::vector<std::vector<qsizetype>> patternRounds;
-    std::vector<std::vector<qsizetype>> rounds;
-    QHash<QString, qsizetype> seen;
-    for (qsizetype i = 0; i < qsizetype(members.size()); ++i) {
-        if (readAsPattern(members[size_t(i)].path)) {
-            patternRounds.push_back({i});
-            continue;
-        }
-        const qsizetype round = seen[members[size_t(i)].bareName]++;
-        if (round == qsizetype(rounds.size())) rounds.emplace_back();
-        rounds[size_t(round)].push_back(i);
-    }
-    patternRounds.insert(patternRounds.end(), rounds.begin(), rounds.end());
-    if (patternRounds.empty()) patternRounds.emplace_back(); // the command runs even with nothing to extract
-    return patternRounds;
-}
-
 // The chart members of the archive oArc has listed, in the order listed.
+// Members extract without their folders, so two of one name (easy/song.bms
+// and hard/song.bms) would land on one file: every later one is extracted
+// under a temporary name of its own instead, which no chart name can match.
 std::vector<ChartMember> chartMembers(qint16 count) {
     std::vector<ChartMember> members;
+    QSet<QString> taken;
     for (qint16 i = 0; i < count; ++i) {
         const QString name = oArc->Filename(i);
         if (!isChartName(name)) continue;
         QString path = oArc->filepath(i) + name;
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        members.push_back({path, name});
+        const bool first = !taken.contains(name);
+        taken.insert(name);
+        members.push_back({path, name, first ? QString() : modSub::GetNamePart(modSub::GetTempName())});
     }
     return members;
 }
 
-// Writes the member list for one round and extracts the round's members into
-// sTempPath. A member whose name holds a line break cannot be a line of the
-// list and goes on the command line itself.
-void extractRound(const QString& archive, const std::vector<ChartMember>& members,
-                  const std::vector<qsizetype>& round, const QString& listFile) {
+// Writes the member list and extracts every chart member into sTempPath in
+// one command. A member whose name holds a line break cannot be a line of
+// the list and goes on the command line itself.
+void extractMembers(const QString& archive, const std::vector<ChartMember>& members,
+                    const QString& listFile) {
     QByteArray list;
     QString onCommandLine;
-    for (qsizetype i : round) {
-        const QString& path = members[size_t(i)].path;
-        if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')))
-            onCommandLine += QLatin1Char(' ') + arc::quoteForCommand(path);
+    for (const ChartMember& member : members) {
+        if (member.path.contains(QLatin1Char('\n')) || member.path.contains(QLatin1Char('\r')))
+            onCommandLine += QLatin1Char(' ') + arc::quoteForCommand(member.path);
         else
-            list += arc::memberListLine(path);
+            list += arc::memberListLine(member.path, member.outputName);
     }
     QFile file(listFile);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
@@ -107,26 +86,21 @@ void clsBMSList::SeekArcAdd(const QString& Filename, qint32 toDir) {
         members.clear();
     }
 
-    // Each member keeps its place in the table of contents, whatever round it
-    // was extracted in.
-    std::vector<BMSData> entries(members.size());
     const QString listFile = modSub::GetTempName();
-    for (const std::vector<qsizetype>& round : extractionRounds(members)) {
-        try {
-            extractRound(Filename, members, round, listFile);
-        } catch (const VeskError&) {
-            // Nothing extracted: the round's charts are filed as failed below.
-        }
-        std::vector<ChartScanJob> jobs;
-        for (qsizetype i : round)
-            jobs.push_back({sTempPath + members[size_t(i)].bareName,
-                            Filename + QLatin1Char('>') + members[size_t(i)].path, toDir,
-                            ChartCopy::Extracted});
-        std::vector<BMSData> scanned = scanChartJobs(jobs);
-        for (size_t j = 0; j < round.size(); ++j)
-            entries[size_t(round[j])] = std::move(scanned[j]);
+    try {
+        extractMembers(Filename, members, listFile);
+    } catch (const VeskError&) {
+        // Nothing extracted: the charts are filed as failed below.
     }
     QFile::remove(listFile);
+    std::vector<ChartScanJob> jobs;
+    jobs.reserve(members.size());
+    for (const ChartMember& member : members)
+        jobs.push_back({sTempPath + member.extractedAs(), Filename + QLatin1Char('>') + member.path, toDir,
+                        ChartCopy::Extracted});
+    // Read before anything else is extracted: the next archive may hold
+    // charts of the same names.
+    std::vector<BMSData> entries = scanChartJobs(jobs);
 
     for (BMSData& entry : entries) {
         scope.session().status.show(QStringLiteral("BMS読み込み中... ") + entry.FileName);

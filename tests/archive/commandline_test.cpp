@@ -148,6 +148,33 @@ TEST(MemberList, DoubledQuotesInsideAQuotedLineAreOneQuote) {
                            QStringLiteral("in\"side.bms")}));
 }
 
+TEST(MemberList, QuotedLineMayNameWhatTheMemberIsExtractedAs) {
+    const QByteArray bytes =
+        arc::memberListLine(QStringLiteral("pack/hard/song.bms"), QStringLiteral("nhQrD1-2.tmp")) +
+        arc::memberListLine(QStringLiteral("pack/easy/song.bms")) +
+        arc::memberListLine(QStringLiteral("a \"b\".bms"), QStringLiteral("c \"d\"")) + "plain name.bms\r\n";
+    EXPECT_EQ(
+        arc::parseMemberListEntries(bytes),
+        (QList<arc::MemberListEntry>{{QStringLiteral("pack/hard/song.bms"), QStringLiteral("nhQrD1-2.tmp")},
+                                     {QStringLiteral("pack/easy/song.bms"), QString()},
+                                     {QStringLiteral("a \"b\".bms"), QStringLiteral("c \"d\"")},
+                                     {QStringLiteral("plain name.bms"), QString()}}));
+}
+
+TEST(MemberSelectionNames, OnlyPlainFileNamesForExactPathsAreTaken) {
+    arc::MemberSelection selection;
+    selection.add(u"Pack/Hard/Song.bms", u"renamed.tmp");
+    selection.add(u"a.bms", u"../up.bms");
+    selection.add(u"b.bms", u"sub\\b.bms");
+    selection.add(u"*.bme", u"all.bme");
+    selection.add(u"c.bms", u"..");
+    EXPECT_EQ(selection.outputName(u"pack/hard/song.bms"), QStringLiteral("renamed.tmp"));
+    for (const char16_t* member : {u"a.bms", u"b.bms", u"x.bme", u"c.bms"}) {
+        EXPECT_EQ(selection.outputName(member), QString()) << QString::fromUtf16(member).toStdString();
+        EXPECT_TRUE(selection.matches(member)) << "still selected under its own name";
+    }
+}
+
 // Names that a file system or an archive may hold and that the command line
 // and the member list must carry unchanged.
 struct AwkwardName {
