@@ -156,6 +156,16 @@ TEST_F(ImportTest, FilesOfAFolderComeByPatternThenByNameWithoutRegardToCase) {
                                          QStringLiteral("b.bme"), QStringLiteral("zip")}));
 }
 
+TEST_F(ImportTest, FileSpecTakesTheFolderItselfOnlyAndAnyOtherFileIsReadAsAChart) {
+    chart(QStringLiteral("f/a.bms"), QStringLiteral("a"));
+    chart(QStringLiteral("f/b.BME"), QStringLiteral("b"));
+    chart(QStringLiteral("f/notes.txt"), QStringLiteral("text"));
+    chart(QStringLiteral("f/song/c.bme"), QStringLiteral("in a subfolder"));
+    list.SearchFileSpec(path(QStringLiteral("f/")), QStringLiteral("*.bme;*.txt"), 0);
+    EXPECT_EQ(titles(list), (QStringList{QStringLiteral("b"), QStringLiteral("text")}));
+    EXPECT_EQ(list.lDirCount(), 0);
+}
+
 TEST_F(ImportTest, ManyChartsAreFiledInTheOrderFound) {
     // Scans run side by side; the catalogue must not show it.
     QStringList expected;
