@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
+#include <functional>
 
 namespace {
 
@@ -70,6 +71,18 @@ QString packZip(bool sameChartName) {
     return path;
 }
 
+// Every round starts from an empty catalogue and ends once the window has
+// shown what the import made.
+void importEachRound(benchmark::State& state, clsBMSList& catalogue, const std::function<void()>& import) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.ListClear();
+        state.ResumeTiming();
+        import();
+        QCoreApplication::processEvents();
+    }
+}
+
 void BM_ImportTenThousandChartTree(benchmark::State& state) {
     const ChartTree& tree = chartTree();
     if (tree.charts.size() != kCollections * kSongsPerCollection * kChartsPerSong) {
@@ -78,14 +91,10 @@ void BM_ImportTenThousandChartTree(benchmark::State& state) {
     }
     const auto window = benchwindow::startedWindow();
     clsBMSList& catalogue = *window->blist;
-    for (auto _ : state) {
-        state.PauseTiming();
-        catalogue.ListClear();
-        state.ResumeTiming();
+    importEachRound(state, catalogue, [&] {
         catalogue.SeekAdd(tree.root, 0);
         catalogue.ExpandTree();
-        QCoreApplication::processEvents();
-    }
+    });
     if (catalogue.lBMSsCount() != tree.charts.size()) state.SkipWithError("charts missing");
     state.counters["charts"] = catalogue.lBMSsCount();
     state.counters["folders"] = catalogue.lDirCount();
@@ -113,13 +122,7 @@ void importZip(benchmark::State& state, bool sameChartName) {
     const QString zip = packZip(sameChartName);
     const auto window = benchwindow::startedWindow();
     clsBMSList& catalogue = *window->blist;
-    for (auto _ : state) {
-        state.PauseTiming();
-        catalogue.ListClear();
-        state.ResumeTiming();
-        catalogue.ListAdd(zip, 0);
-        QCoreApplication::processEvents();
-    }
+    importEachRound(state, catalogue, [&] { catalogue.ListAdd(zip, 0); });
     if (catalogue.lBMSsCount() != kArchiveSongs) state.SkipWithError("charts missing");
     for (qint32 i = 1; i <= catalogue.lBMSsCount(); ++i)
         if (catalogue.tables().entries[size_t(i)].Title.isEmpty())
