@@ -51,15 +51,12 @@ void frmMain::connectTreeAndListDragDrop() {
     connect(trvFolders, &TreeControl::mouseDown, this, &frmMain::trvFolders_MouseDown);
     connect(trvFolders, &TreeControl::dragStart, this, &frmMain::trvFolders_DragStart);
     connect(trvFolders, &TreeControl::dragOver, this,
-            [this](DragData* data, int* effect, int, int shift, int x, int y, int state) {
-                trvFolders_DragOver(data, effect, shift, x, y, state);
+            [this](DragData*, int* effect, int, int shift, int x, int y, int state) {
+                trvFolders_DragOver(effect, shift, x, y, state);
             });
     connect(trvFolders, &TreeControl::dragDrop, this,
             [this](DragData* data, int* effect, int, int, int, int) { trvFolders_DragDrop(data, effect); });
-    connect(trvFolders, &TreeControl::dragComplete, this, [this](int) {
-        int effect = kEffectNone;
-        dragComplete(&effect);
-    });
+    connect(trvFolders, &TreeControl::dragComplete, this, &frmMain::dragComplete);
 
     struct Source {
         ListControl* list;
@@ -79,10 +76,7 @@ void frmMain::connectTreeAndListDragDrop() {
                 [this, list](DragData*, int* effect, int, int shift, int, int, int) {
                     lvw_DragOver(list, effect, shift);
                 });
-        connect(list, &ListControl::dragComplete, this, [this](int) {
-            int effect = kEffectNone;
-            dragComplete(&effect);
-        });
+        connect(list, &ListControl::dragComplete, this, &frmMain::dragComplete);
     }
     connect(lvwList, &ListControl::dragDrop, this,
             [this](DragData* data, int* effect, int, int, int, int) { lvwList_DragDrop(data, effect); });
@@ -114,8 +108,8 @@ void frmMain::chooseDragEffect(int* effect, int shift) {
         *effect = offered & (kEffectMove | kEffectLink);
 }
 
-void frmMain::dragComplete(int* effect) {
-    *effect = kEffectNone;
+void frmMain::dragComplete() {
+    // Whatever the drag did, it is over; the next one from outside finds 0.
     DragSource = 0;
 }
 

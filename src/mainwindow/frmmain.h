@@ -139,7 +139,7 @@ private:
     void showChartList();
     void trvFolders_MouseDown(int button, int shift, int x, int y);
     void trvFolders_DragStart(DragData* data, int* allowedEffects);
-    void trvFolders_DragOver(DragData* data, int* effect, int shift, int x, int y, int state);
+    void trvFolders_DragOver(int* effect, int shift, int x, int y, int state);
     void trvFolders_DragDrop(DragData* data, int* effect);
     void dropChartsOnFolder(qint32 target);
     void lvw_DragStart(qint16 source, ListControl* list, clsBMSList& catalogue, DragData* data,
@@ -147,7 +147,7 @@ private:
     void lvw_DragOver(ListControl* list, int* effect, int shift);
     void lvwList_DragDrop(DragData* data, int* effect);
     void lvwTemp_DragDrop(DragData* data, int* effect);
-    void dragComplete(int* effect);
+    void dragComplete();
     void chooseDragEffect(int* effect, int shift);
     bool importingDrop() const;
     bool refuseDropWhileImporting();

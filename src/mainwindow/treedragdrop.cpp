@@ -36,7 +36,7 @@ void frmMain::trvFolders_DragStart(DragData* data, int* allowedEffects) {
     *allowedEffects = kEffectMove;
 }
 
-void frmMain::trvFolders_DragOver(DragData*, int* effect, int shift, int x, int y, int state) {
+void frmMain::trvFolders_DragOver(int* effect, int shift, int x, int y, int state) {
     trvFolders->setDropHighlight(state == kDragLeave ? QString() : trvFolders->nodeAt(x, y));
     if (DragSource == 3) {
         // A folder only moves, and not while an import files charts by folder id.
