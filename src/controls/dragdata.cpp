@@ -16,9 +16,7 @@ void DragData::declareFileList() {
 }
 
 void DragData::addFile(const QString& path) {
-    QList<QUrl> urls = data_->urls();
-    urls.append(QUrl::fromLocalFile(path));
-    data_->setUrls(urls);
+    addFiles({path});
 }
 
 void DragData::addFiles(const QStringList& paths) {
