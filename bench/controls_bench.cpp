@@ -2,6 +2,7 @@
 // 100,000 charts shown in the chart list (ExpandList), a catalogue of 10,000
 // folders shown in the tree (ExpandTree), selecting every chart, and the
 // resident memory of the whole window showing such a folder.
+#include "benchwindow.h"
 #include "catalogue/bmslist.h"
 #include "controls/listcontrol.h"
 #include "controls/pictures.h"
@@ -10,9 +11,7 @@
 #include "support/globals.h"
 #include "support/platform.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <unistd.h>
@@ -157,14 +156,5 @@ BENCHMARK(BM_MemoryShown100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    // The controls need a screen; measure them off screen wherever no other is chosen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir programFolder;
-    platform::seams().programFolder = [&] { return programFolder.path(); };
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchwindow::runBenchmarks(argc, argv);
 }

@@ -16,11 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const QString& selector : parsed->selectors)
             selection.add(selector);
     }
-    for (const QString& member : arc::parseMemberList(bytes))
-        selection.add(member);
+    for (const arc::MemberListEntry& entry : arc::parseMemberListEntries(bytes))
+        selection.add(entry.member, entry.outputName);
 
     // The text also serves as a member path, and its two halves as pattern and name.
     selection.matches(text);
+    selection.outputName(text);
     selection.matches(QStringLiteral("pack/sub/song.bms"));
     const QStringView all(text);
     arc::memberMatchesPattern(all.first(all.size() / 2), all.sliced(all.size() / 2));

@@ -12,9 +12,10 @@ struct Token {
     bool startsQuoted = false; // the first character was inside double quotes
 };
 
-// Splits at blanks outside double quotes; a quote only switches quoting on and
-// off, so "a b"c and @"a b" are single parts. Tabs are not separators: a path
-// that holds a tab but no blank is written without quotes.
+// Splits at blanks outside double quotes. A double quote switches quoting on
+// and off, so "a b"c and @"a b" are single parts; inside quotes two double
+// quotes in a row stand for one. Tabs are not separators: a path that holds a
+// tab but no blank is written without quotes.
 QList<Token> tokenize(QStringView line) {
     QList<Token> tokens;
     qsizetype i = 0;
@@ -26,14 +27,29 @@ QList<Token> tokenize(QStringView line) {
         token.startsQuoted = line[i] == QLatin1Char('"');
         bool quoted = false;
         for (; i < line.size() && (quoted || line[i] != QLatin1Char(' ')); ++i) {
-            if (line[i] == QLatin1Char('"'))
-                quoted = !quoted;
-            else
+            if (line[i] != QLatin1Char('"'))
                 token.text.append(line[i]);
+            else if (quoted && i + 1 < line.size() && line[i + 1] == QLatin1Char('"'))
+                token.text.append(line[++i]);
+            else
+                quoted = !quoted;
         }
         tokens.append(token);
     }
     return tokens;
+}
+
+// The text in double quotes, each double quote inside doubled.
+QString quoted(QStringView text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out.append(QLatin1Char('"'));
+    for (const QChar c : text) {
+        out.append(c);
+        if (c == QLatin1Char('"')) out.append(c);
+    }
+    out.append(QLatin1Char('"'));
+    return out;
 }
 
 std::optional<CommandAction> commandWord(const Token& token) {
@@ -98,8 +114,16 @@ std::optional<ParsedCommand> parseCommandLine(QStringView commandLine) {
     return parsed;
 }
 
-QStringList parseMemberList(QByteArrayView bytes) {
-    QStringList members;
+QString quoteForCommand(QStringView text) {
+    const bool plain = !text.isEmpty() && !text.contains(QLatin1Char(' ')) &&
+                       !text.contains(QLatin1Char('"')) && !text.startsWith(QLatin1Char('@')) &&
+                       !text.startsWith(QLatin1Char('-')) && !text.front().isSpace() &&
+                       !text.back().isSpace();
+    return plain ? text.toString() : quoted(text);
+}
+
+QList<MemberListEntry> parseMemberListEntries(QByteArrayView bytes) {
+    QList<MemberListEntry> entries;
     qsizetype start = 0;
     while (start < bytes.size()) {
         qsizetype end = bytes.indexOf('\n', start);
@@ -107,20 +131,39 @@ QStringList parseMemberList(QByteArrayView bytes) {
         QByteArrayView line = bytes.sliced(start, end - start);
         if (line.endsWith('\r')) line.chop(1);
         start = end + 1;
-        QString member = cp932::decode(line).trimmed();
-        if (member.size() >= 2 && member.startsWith(QLatin1Char('"')) && member.endsWith(QLatin1Char('"')))
-            member = member.sliced(1, member.size() - 2);
-        if (!member.isEmpty()) members.append(member);
+        const QString text = cp932::decode(line).trimmed();
+        MemberListEntry entry;
+        if (text.startsWith(QLatin1Char('"'))) {
+            const QList<Token> parts = tokenize(text);
+            entry.member = parts.value(0).text;
+            entry.outputName = parts.value(1).text;
+        } else {
+            entry.member = text;
+        }
+        if (!entry.member.isEmpty()) entries.append(entry);
     }
+    return entries;
+}
+
+QStringList parseMemberList(QByteArrayView bytes) {
+    QStringList members;
+    for (const MemberListEntry& entry : parseMemberListEntries(bytes))
+        members.append(entry.member);
     return members;
 }
 
-std::optional<QStringList> readMemberList(const QString& path) {
+QByteArray memberListLine(QStringView memberPath, QStringView outputName) {
+    const QString line = outputName.isEmpty() ? quoteForCommand(memberPath)
+                                              : quoted(memberPath) + QLatin1Char(' ') + quoted(outputName);
+    return cp932::encode(line) + "\r\n";
+}
+
+std::optional<QList<MemberListEntry>> readMemberList(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.read(kMaxMemberListBytes + 1);
     if (bytes.size() > kMaxMemberListBytes || file.error() != QFile::NoError) return std::nullopt;
-    return parseMemberList(bytes);
+    return parseMemberListEntries(bytes);
 }
 
 } // namespace arc

@@ -118,8 +118,8 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
     for (const QString& listPath : command.memberLists) {
         const auto members = readMemberList(listPath);
         if (!members) return code::CannotOpenWorkFile;
-        for (const QString& member : *members)
-            selection.add(member);
+        for (const MemberListEntry& member : *members)
+            selection.add(member.member, member.outputName);
     }
     if (command.selectors.isEmpty() && command.memberLists.isEmpty()) selection.add(u"*.*");
 
@@ -148,7 +148,9 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
             log += QStringLiteral("Skipped ") + path + QLatin1Char('\n');
             continue;
         }
-        const qint32 written = folder->write(reader, entry, *bareName, memberLimit_);
+        const QString outputName = selection.outputName(path);
+        const qint32 written =
+            folder->write(reader, entry, outputName.isEmpty() ? *bareName : outputName, memberLimit_);
         if (written != code::Success) {
             noteFailure(result, written);
             log += QStringLiteral("Failed ") + path + QLatin1Char('\n');

@@ -83,6 +83,20 @@ void MemberSelection::add(QStringView selector) {
         paths_.insert(foldedPath(text));
 }
 
+void MemberSelection::add(QStringView selector, QStringView outputName) {
+    add(selector);
+    const QStringView text = selector.trimmed();
+    const bool plainName = !outputName.isEmpty() && outputName != u"." && outputName != u".." &&
+                           !outputName.contains(QLatin1Char('/')) &&
+                           !outputName.contains(QLatin1Char('\\')) && !outputName.contains(QChar(0));
+    if (plainName && !text.isEmpty() && !isEverything(text) && !isWildcard(text))
+        outputNames_.insert(foldedPath(text), outputName.toString());
+}
+
+QString MemberSelection::outputName(QStringView memberPath) const {
+    return outputNames_.isEmpty() ? QString() : outputNames_.value(foldedPath(memberPath));
+}
+
 bool MemberSelection::matches(QStringView memberPath) const {
     if (all_) return true;
     if (!paths_.isEmpty() && paths_.contains(foldedPath(memberPath))) return true;

@@ -4,6 +4,7 @@
 // member paths with "/" or "\" between folders, all without regard to case, as
 // the archivers of the system's origin compare names.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -28,12 +29,19 @@ class MemberSelection {
 public:
     // Adds "*.*", a pattern or a member path; blank texts are ignored.
     void add(QStringView selector);
+    // Adds a member path that is to be extracted under outputName instead of
+    // its own bare name. A name that is not a plain file name (empty, ".",
+    // "..", or holding a folder separator) is not taken.
+    void add(QStringView selector, QStringView outputName);
+    // The name given for the member path; empty when none.
+    QString outputName(QStringView memberPath) const;
     bool isEmpty() const { return !all_ && paths_.isEmpty() && patterns_.isEmpty(); }
     bool matches(QStringView memberPath) const;
 
 private:
     bool all_ = false;
-    QSet<QString> paths_; // normalised and case-folded
+    QSet<QString> paths_;                 // normalised and case-folded
+    QHash<QString, QString> outputNames_; // by normalised, case-folded path
     QStringList patterns_;
 };
 

@@ -18,8 +18,12 @@
 #include <vector>
 
 class EntryRemoval;
+#include <memory>
+
+class DragData;
 class ListView;
 class TreeView;
+struct ImportSession;
 
 class clsBMSList {
 public:
@@ -28,6 +32,9 @@ public:
     static constexpr qint32 kMaxFolders = 32767;
 
     clsBMSList();
+    ~clsBMSList();
+    clsBMSList(const clsBMSList&) = delete;
+    clsBMSList& operator=(const clsBMSList&) = delete;
 
     // Keys of folder nodes and list items: "#" and the id or index. The number
     // of a key is the decimal value from its second character on (0 when
@@ -82,6 +89,31 @@ public:
     static QString GetLenStr(qint32 Length);
     static QString GetRankStr(int rval);
 
+    // Importing chart files, folders and archives. Charts are ".bms" and
+    // ".bme" files and the members of those names in archives; the archives
+    // are the files of the other extensions of ImportPatterns. A walk lets
+    // the window process its messages at the start of every folder and before
+    // every subfolder. Entries are complete, in the order found, when the
+    // outermost import returns.
+    static QString ImportPatterns();
+    // One path: a chart, an archive or a folder.
+    void ListAdd(const QString& Filename, qint32 toDir);
+    // A folder and everything below it.
+    void SeekAdd(const QString& Fold, qint32 toDir);
+    // Walks one folder and its subfolders; sSourcepath gets a trailing "/".
+    void SearchFolder(QString& sSourcepath, const QString& sFileType, qint16 atDir);
+    // The files of one folder (sSourcepath ends in "/") that match the patterns.
+    void SearchFileSpec(const QString& sSourcepath, const QString& sFileType, qint16 atDir);
+    // The charts inside one archive.
+    void SeekArcAdd(const QString& Filename, qint32 toDir);
+    // Everything in a drop's file list, into folder iAtDir; a list file
+    // (".vsk") named first replaces the catalogue instead.
+    void FileDnDProcess(DragData* Data, int Effect, int Button, int Shift, float x, float y);
+    // Files the charts a running import has found so far and asks it to stop
+    // at the next folder or file it would start. For a window that closes
+    // while a walk is under way.
+    void StopImport();
+
     // Presentation in the attached views.
     void ExpandTree();
     void ExpandList(qint32 FOLDER);
@@ -109,6 +141,14 @@ public:
     void RenumberSourceIndex(const EntryRemoval& removal);
 
 private:
+    class ImportScope;
+    void fileScannedEntry(BMSData&& entry);
+    void finishImport();
+    void treeChangedByImport();
+    bool importStopped() const;
+    void searchListedFiles(const QString& sSourcepath, const QStringList& names, const QString& sFileType,
+                           qint16 atDir);
+
     void InitTree();
     void InitColumns();
     void ShowStatus(const QString& text);
@@ -121,7 +161,8 @@ private:
     void EntriesRemoved(const EntryRemoval& removal);
 
     CatalogueTables tables_;
-    int importDepth_ = 0; // nested imports under way
+    int importDepth_ = 0;                    // nested imports under way
+    std::unique_ptr<ImportSession> session_; // while importDepth_ > 0
     qint32 lFindPos_ = 0;
     QString sFindWord_;
     QStringMatcher findMatcher_; // sFindWord_, prepared once for the whole pass

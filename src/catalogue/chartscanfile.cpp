@@ -47,13 +47,16 @@ void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry) {
     const bool extractedCopy = mark >= 0 && !modGeneral::FileExists(Path);
     const QString file = extractedCopy ? sTempPath + modSub::GetNamePart(Path.sliced(mark + 1)) : Path;
     if (!modGeneral::FileExists(file)) return;
+    scanChartFrom(file, Path, toDir, extractedCopy ? ChartCopy::Extracted : ChartCopy::Plain, entry);
+}
 
+void scanChartFrom(const QString& file, const QString& Path, qint32 toDir, ChartCopy copy, BMSData& entry) {
     const QByteArray bytes = readChart(file);
     entry.FileName = Path;
     entry.DirID = toDir;
     scanChartText(bytes, entry);
 
-    if (extractedCopy) {
+    if (copy == ChartCopy::Extracted) {
         // The archive form names no file of its own, so it has no date.
         QFile::remove(file);
     } else if (const QDateTime modified = QFileInfo(file).lastModified(); modified.isValid()) {

@@ -14,3 +14,10 @@
 // sTempPath, and that copy is deleted afterwards. When there is no file the
 // entry is left as it was.
 void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry);
+
+// The same for a file the caller has found: fills entry from the chart in file,
+// names it Path and files it under toDir. An extracted copy of an archive
+// member gets no date (the member has none of its own) and is deleted once
+// read. Touches nothing but its arguments, so scans may run on several threads.
+enum class ChartCopy { Plain, Extracted };
+void scanChartFrom(const QString& file, const QString& Path, qint32 toDir, ChartCopy copy, BMSData& entry);

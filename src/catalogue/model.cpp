@@ -3,6 +3,7 @@
 
 #include "catalogue/entryremoval.h"
 
+#include "catalogue/importsession.h" // the constructor must be able to undo the session member
 #include "controls/listview.h"
 #include "controls/treeview.h"
 #include "support/errors.h"

@@ -16,8 +16,14 @@ void DragData::declareFileList() {
 }
 
 void DragData::addFile(const QString& path) {
+    addFiles({path});
+}
+
+void DragData::addFiles(const QStringList& paths) {
     QList<QUrl> urls = data_->urls();
-    urls.append(QUrl::fromLocalFile(path));
+    urls.reserve(urls.size() + paths.size());
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
     data_->setUrls(urls);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QMimeData>
 #include <QString>
+#include <QStringList>
 
 class DragData {
 public:
@@ -16,6 +17,8 @@ public:
     // Announces a file list without any file in it yet.
     void declareFileList();
     void addFile(const QString& path);
+    // Adds many paths at once; adding them one by one re-reads the list each time.
+    void addFiles(const QStringList& paths);
     bool hasFileList() const;
     int fileCount() const;
     QString file(int index) const; // 1-based; empty when out of range

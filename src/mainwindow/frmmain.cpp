@@ -195,6 +195,7 @@ void frmMain::createSearchPanel() {
 }
 
 void frmMain::connectHandlers() {
+    connectTreeAndListDragDrop();
     connect(picTrSplit, &PicturePanel::mouseDown, this,
             [this](Qt::MouseButton button, int x, int) { picTrSplit_MouseDown(button, x); });
     connect(picTrSplit, &PicturePanel::mouseMove, this,

@@ -16,6 +16,7 @@
 
 class clsBMSList;
 class Dialog;
+class DragData;
 class EntryRemoval;
 class ListControl;
 class PicturePanel;
@@ -68,6 +69,10 @@ public:
     QString DragNode;      // key of the tree node under the pointer at the last press; empty for none
     qint16 DragEffect = 0; // effect chosen at the last drag-over: 2 move, 1 copy
 
+    // The user chose a tree node: the root or a folder lists its charts, the
+    // search node shows the search view. Also run by the new-folder command.
+    void trvFolders_NodeClick(const QString& key);
+
     // Places every pane for the current size of the client area.
     void Layout();
     // One line of text in the status line, shown at once.
@@ -111,9 +116,6 @@ public:
     QMap<int, QAction*> mSti;
     QMap<int, QAction*> mSLi;
 
-    // Chooses a tree node as a click on it does: the view it stands for, the
-    // title and the chart list.
-    void trvFolders_NodeClick(const QString& key);
     // Fills the properties dialog with the chart list's focused chart and
     // shows it; nothing without a focused chart.
     void ShowProperties();
@@ -181,6 +183,28 @@ private:
 
     void clearStatusLine();
     int toolbarHeight() const;
+
+    // Dragging and dropping on the folder tree and the three lists: folders
+    // and charts between them, files from outside, chart files out to other
+    // programs (treedragdrop.cpp, listdragdrop.cpp, dropimport.cpp).
+    void connectTreeAndListDragDrop();
+    void showChartList();
+    void trvFolders_MouseDown(int button, int shift, int x, int y);
+    void trvFolders_DragStart(DragData* data, int* allowedEffects);
+    void trvFolders_DragOver(int* effect, int shift, int x, int y, int state);
+    void trvFolders_DragDrop(DragData* data, int* effect);
+    void dropChartsOnFolder(qint32 target);
+    void lvw_DragStart(qint16 source, ListControl* list, clsBMSList& catalogue, DragData* data,
+                       int* allowedEffects);
+    void lvw_DragOver(ListControl* list, int* effect, int shift);
+    void lvwList_DragDrop(DragData* data, int* effect);
+    void lvwTemp_DragDrop(DragData* data, int* effect);
+    void dragComplete();
+    void chooseDragEffect(int* effect, int shift);
+    bool importingDrop() const;
+    bool refuseDropWhileImporting();
+    void importDroppedFiles(DragData* data, clsBMSList& catalogue, qint32 folder);
+    void stopImports();
 
     QWidget* client_;
     platform::Seams seamsBefore_;

@@ -1,5 +1,5 @@
-// Choosing a node of the folder tree: the root and the folders show their
-// charts in the chart list, the search node shows the search panel and the
+// Choosing a node of the folder tree: the root and the folders list their
+// charts in the chart list, the search node shows the search view with the
 // results of the last search.
 #include "mainwindow/frmmain.h"
 
@@ -9,28 +9,36 @@
 
 #include <QGroupBox>
 
+void frmMain::showChartList() {
+    frSearch->hide();
+    lvwList->show();
+    lvwSResult->hide();
+}
+
 void frmMain::trvFolders_NodeClick(const QString& key) {
-    if (key.isEmpty() || !trvFolders->hasNode(key)) return;
+    if (key.isEmpty() || !blist) return;
     const QString tag = trvFolders->nodeTag(key);
-    const bool search = tag == QLatin1String("sresult");
     if (tag == QLatin1String("root")) {
+        // The root is listed on every click.
         SetListTitle(QStringLiteral("BMS Listのルート"));
         CurrentFolder = 0;
         blist->ExpandList(0);
-    } else if (search) {
+        showChartList();
+    } else if (tag == QLatin1String("sresult")) {
         SetListTitle(QStringLiteral("リストの検索"));
         CurrentFolder = kSearchView;
+        frSearch->show();
+        lvwList->hide();
+        lvwSResult->show();
     } else {
-        // A folder is listed only when it is not the one on show already.
+        // A folder already on show keeps its list as it is.
         const qint32 id = clsBMSList::NumberOfKey(key);
         if (id == CurrentFolder) return;
         SetListTitle(trvFolders->nodeText(key));
         CurrentFolder = id;
         blist->ExpandList(id);
+        showChartList();
     }
-    frSearch->setVisible(search);
-    lvwList->setVisible(!search);
-    lvwSResult->setVisible(search);
     blist->SaveListHeaderPos();
     Layout();
 }

@@ -1,6 +1,7 @@
 #include "archive/commandline.h"
 #include "archive/memberselection.h"
 #include "support/cp932.h"
+#include "support/modsub.h"
 #include "wrappercases.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,104 @@ TEST(MemberList, ReadsQuotedCodePage932AndUtf8Lines) {
     EXPECT_EQ(arc::parseMemberList(bytes),
               (QStringList{QStringLiteral("曲/譜面 1.bms"), QStringLiteral("pack\\b.bme"),
                            QStringLiteral("é/d.bms"), QStringLiteral("last.bms")}));
+}
+
+TEST(MemberList, DoubledQuotesInsideAQuotedLineAreOneQuote) {
+    const QByteArray bytes = "\"say \"\"hi\"\".bms\"\r\n\"\"\"lead.bms\"\r\nin\"side.bms\r\n";
+    EXPECT_EQ(arc::parseMemberList(bytes),
+              (QStringList{QStringLiteral("say \"hi\".bms"), QStringLiteral("\"lead.bms"),
+                           QStringLiteral("in\"side.bms")}));
+}
+
+TEST(MemberList, QuotedLineMayNameWhatTheMemberIsExtractedAs) {
+    const QByteArray bytes =
+        arc::memberListLine(QStringLiteral("pack/hard/song.bms"), QStringLiteral("nhQrD1-2.tmp")) +
+        arc::memberListLine(QStringLiteral("pack/easy/song.bms")) +
+        arc::memberListLine(QStringLiteral("a \"b\".bms"), QStringLiteral("c \"d\"")) + "plain name.bms\r\n";
+    EXPECT_EQ(
+        arc::parseMemberListEntries(bytes),
+        (QList<arc::MemberListEntry>{{QStringLiteral("pack/hard/song.bms"), QStringLiteral("nhQrD1-2.tmp")},
+                                     {QStringLiteral("pack/easy/song.bms"), QString()},
+                                     {QStringLiteral("a \"b\".bms"), QStringLiteral("c \"d\"")},
+                                     {QStringLiteral("plain name.bms"), QString()}}));
+}
+
+TEST(MemberSelectionNames, OnlyPlainFileNamesForExactPathsAreTaken) {
+    arc::MemberSelection selection;
+    selection.add(u"Pack/Hard/Song.bms", u"renamed.tmp");
+    selection.add(u"a.bms", u"../up.bms");
+    selection.add(u"b.bms", u"sub\\b.bms");
+    selection.add(u"*.bme", u"all.bme");
+    selection.add(u"c.bms", u"..");
+    EXPECT_EQ(selection.outputName(u"pack/hard/song.bms"), QStringLiteral("renamed.tmp"));
+    for (const char16_t* member : {u"a.bms", u"b.bms", u"x.bme", u"c.bms"}) {
+        EXPECT_EQ(selection.outputName(member), QString()) << QString::fromUtf16(member).toStdString();
+        EXPECT_TRUE(selection.matches(member)) << "still selected under its own name";
+    }
+}
+
+// Names that a file system or an archive may hold and that the command line
+// and the member list must carry unchanged.
+struct AwkwardName {
+    const char* name;
+    QString text;
+};
+
+const AwkwardName kAwkwardNames[] = {
+    {"Plain", QStringLiteral("pack/a.bms")},
+    {"Blank", QStringLiteral("my pack/a b.bms")},
+    {"DoubleQuote", QStringLiteral("pack/say \"hi\".bms")},
+    {"QuoteWithoutBlank", QStringLiteral("a\"b.bms")},
+    {"OnlyQuotes", QStringLiteral("\"\"")},
+    {"AtSignFirst", QStringLiteral("@mention.bms")},
+    {"HyphenFirst", QStringLiteral("-x.bms")},
+    {"GreaterAndHash", QStringLiteral("a>b #1.bms")},
+    {"LeadingBlank", QStringLiteral(" lead.bms")},
+    {"TrailingTab", QStringLiteral("tail.bms\t")},
+    {"Japanese", QStringLiteral("曲/譜面 [ANOTHER].bme")},
+    {"OutsideCodePage932", QStringLiteral("Café/노래 🎵.bms")},
+    {"Backslash", QStringLiteral("pack\\a.bms")},
+};
+
+TEST(QuoteForCommand, EveryNameReadsBackAsArchiveFolderAndMember) {
+    for (const AwkwardName& name : kAwkwardNames) {
+        SCOPED_TRACE(name.name);
+        const QString folder = name.text + QLatin1Char('/');
+        const QString line = QStringLiteral("-x ") + arc::quoteForCommand(name.text) + QLatin1Char(' ') +
+                             arc::quoteForCommand(folder) + QLatin1Char(' ') +
+                             arc::quoteForCommand(name.text) + QStringLiteral(" @") +
+                             arc::quoteForCommand(name.text);
+        const auto parsed = arc::parseCommandLine(line);
+        ASSERT_TRUE(parsed.has_value()) << qPrintable(line);
+        EXPECT_EQ(parsed->archivePath, name.text);
+        EXPECT_EQ(parsed->outputFolder, folder);
+        EXPECT_EQ(parsed->selectors, QStringList{name.text});
+        EXPECT_EQ(parsed->memberLists, QStringList{name.text});
+    }
+}
+
+TEST(QuoteForCommand, EveryNameReadsBackFromAMemberList) {
+    QByteArray bytes;
+    QStringList names;
+    for (const AwkwardName& name : kAwkwardNames) {
+        bytes += arc::memberListLine(name.text);
+        names.append(name.text);
+    }
+    EXPECT_EQ(arc::parseMemberList(bytes), names);
+}
+
+TEST(QuoteForCommand, LeavesWhatNeedsNoQuotesAsQuotePathDoes) {
+    for (const QString& text :
+         {QStringLiteral("/s/pack.zip"), QStringLiteral("/tmp/v/"), QStringLiteral("a\tb"),
+          QStringLiteral("/曲/パック 1.lzh"), QStringLiteral("/my songs/p.cab")})
+        EXPECT_EQ(arc::quoteForCommand(text), modSub::QuotePath(text)) << qPrintable(text);
+}
+
+TEST(QuoteForCommand, MemberListLinesOutsideCodePage932AreMarkedUtf8) {
+    const QByteArray line = arc::memberListLine(QStringLiteral("é.bms"));
+    EXPECT_EQ(line, QByteArray("\xEF\xBB\xBF\xC3\xA9.bms\r\n"));
+    EXPECT_EQ(arc::memberListLine(QStringLiteral("譜面.bms")),
+              cp932::encode(QStringLiteral("譜面.bms")) + "\r\n");
 }
 
 struct MatchCase {

@@ -1,3 +1,4 @@
+#include "archive/commandline.h"
 #include "archive/layerregistry.h"
 #include "archive/libarchivelayer.h"
 #include "archive/resultcodes.h"
@@ -92,6 +93,29 @@ TEST_P(Extraction, FollowsAMemberListWithQuotedAndJapaneseNames) {
     ASSERT_TRUE(testsupport::writeBytes(listPath, list));
     EXPECT_EQ(run(archive, QStringLiteral("@") + listPath), arc::code::Success);
     EXPECT_EQ(namesIn(out), (QStringList{QStringLiteral("譜面 1.bms"), QStringLiteral("譜面2.bme")}));
+}
+
+TEST_P(Extraction, MemberListNamesWhatTwoMembersOfOneNameAreWrittenAs) {
+    const QString archive =
+        write(QStringLiteral("pack"), {fileMember(QStringLiteral("easy/song.bms"), "easy"),
+                                       fileMember(QStringLiteral("hard/song.bms"), "hard"),
+                                       fileMember(QStringLiteral("x/song.bms"), "x"),
+                                       fileMember(QStringLiteral("y/other.bms"), "y")});
+    ASSERT_FALSE(archive.isEmpty());
+    const QString listPath = dir.filePath(QStringLiteral("list.tmp"));
+    // A name that is no plain file name is not taken: the member keeps its own.
+    ASSERT_TRUE(testsupport::writeBytes(
+        listPath, arc::memberListLine(QStringLiteral("easy/song.bms")) +
+                      arc::memberListLine(QStringLiteral("hard/song.bms"), QStringLiteral("nhQrD 2.tmp")) +
+                      arc::memberListLine(QStringLiteral("x/song.bms"), QStringLiteral("../escape.bms")) +
+                      arc::memberListLine(QStringLiteral("y/other.bms"))));
+    EXPECT_EQ(run(archive, QStringLiteral("@") + listPath), arc::code::Success);
+    EXPECT_EQ(namesIn(out), (QStringList{QStringLiteral("nhQrD 2.tmp"), QStringLiteral("other.bms"),
+                                         QStringLiteral("song.bms")}));
+    EXPECT_EQ(readAll(out + QStringLiteral("nhQrD 2.tmp")), "hard");
+    EXPECT_EQ(readAll(out + QStringLiteral("song.bms")), "x")
+        << "the last of the members without a name of their own";
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("escape.bms"))));
 }
 
 TEST_P(Extraction, AnEmptyMemberListExtractsNothing) {

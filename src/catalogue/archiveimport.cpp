@@ -1,0 +1,111 @@
+// Importing the charts inside one archive: the chart members are listed,
+// extracted without their folders into sTempPath by the archiver's own
+// command, read, and filed in the order of the archive's table of contents
+// under the archive form of their path (archive ">" member path).
+#include "catalogue/importsession.h"
+
+#include "archive/carc.h"
+#include "archive/commandline.h"
+#include "archive/modarcglobal.h"
+#include "support/errors.h"
+#include "support/globals.h"
+#include "support/modsub.h"
+
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+struct ChartMember {
+    QString path;       // inside the archive, "/" between folders
+    QString bareName;   // its name without folders
+    QString outputName; // the name to extract it as instead; empty for its own
+
+    QString extractedAs() const { return outputName.isEmpty() ? bareName : outputName; }
+};
+
+bool isChartName(const QString& name) {
+    const QString extension = modSub::GetExtStr(name);
+    return extension == u"BMS" || extension == u"BME";
+}
+
+// The chart members of the archive oArc has listed, in the order listed.
+// Members extract without their folders, so two of one name (easy/song.bms
+// and hard/song.bms) would land on one file: every later one is extracted
+// under a temporary name of its own instead, which no chart name can match.
+std::vector<ChartMember> chartMembers(qint16 count) {
+    std::vector<ChartMember> members;
+    QSet<QString> taken;
+    for (qint16 i = 0; i < count; ++i) {
+        const QString name = oArc->Filename(i);
+        if (!isChartName(name)) continue;
+        QString path = oArc->filepath(i) + name;
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const bool first = !taken.contains(name);
+        taken.insert(name);
+        members.push_back({path, name, first ? QString() : modSub::GetNamePart(modSub::GetTempName())});
+    }
+    return members;
+}
+
+// Writes the member list and extracts every chart member into sTempPath in
+// one command. A member whose name holds a line break cannot be a line of
+// the list and goes on the command line itself.
+void extractMembers(const QString& archive, const std::vector<ChartMember>& members,
+                    const QString& listFile) {
+    QByteArray list;
+    QString onCommandLine;
+    for (const ChartMember& member : members) {
+        if (member.path.contains(QLatin1Char('\n')) || member.path.contains(QLatin1Char('\r')))
+            onCommandLine += QLatin1Char(' ') + arc::quoteForCommand(member.path);
+        else
+            list += arc::memberListLine(member.path, member.outputName);
+    }
+    QFile file(listFile);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(list);
+        file.close();
+    }
+    if (!oArc) return;
+    oArc->setCommandLine(oArc->DefaultCommand() + QLatin1Char(' ') + arc::quoteForCommand(archive) +
+                         QLatin1Char(' ') + arc::quoteForCommand(sTempPath) + onCommandLine +
+                         QStringLiteral(" @") + arc::quoteForCommand(listFile));
+}
+
+} // namespace
+
+void clsBMSList::SeekArcAdd(const QString& Filename, qint32 toDir) {
+    const ImportScope scope(*this);
+    iAtDir = qint16(toDir);
+    std::vector<ChartMember> members;
+    try {
+        modArcGlobal::DetectArchiver(Filename);
+        if (oArc) members = chartMembers(oArc->SetArcFile(Filename, QStringLiteral("*.bm?")));
+    } catch (const VeskError&) {
+        // An archiver that cannot be reached imports nothing from this archive.
+        members.clear();
+    }
+
+    const QString listFile = modSub::GetTempName();
+    try {
+        extractMembers(Filename, members, listFile);
+    } catch (const VeskError&) {
+        // Nothing extracted: the charts are filed as failed below.
+    }
+    QFile::remove(listFile);
+    std::vector<ChartScanJob> jobs;
+    jobs.reserve(members.size());
+    for (const ChartMember& member : members)
+        jobs.push_back({sTempPath + member.extractedAs(), Filename + QLatin1Char('>') + member.path, toDir,
+                        ChartCopy::Extracted});
+    // Read before anything else is extracted: the next archive may hold
+    // charts of the same names.
+    std::vector<BMSData> entries = scanChartJobs(jobs);
+
+    for (BMSData& entry : entries) {
+        scope.session().status.show(QStringLiteral("BMS読み込み中... ") + entry.FileName);
+        scope.session().scans.addScanned(std::move(entry));
+    }
+    scope.session().status.show(QString());
+    iAtDir = qint16(toDir);
+}
