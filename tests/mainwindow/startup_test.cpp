@@ -88,6 +88,44 @@ TEST_F(StartUpTest, LoadedCatalogueShowsItsFoldersAndNoMessage) {
     EXPECT_EQ(window->lvwList->itemText(1), QStringLiteral("星の降る夜に"));
 }
 
+// Qt's warnings while the window is made, started, resized and closed. They
+// go to the console of every user, so there must be none to hide real ones.
+class QuietStartTest : public WindowTest {
+protected:
+    static inline QStringList warnings;
+
+    static void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        // The offscreen platform that tests run on has no window manager to
+        // hand the window's size limits to, and says so; desktop platforms do not.
+        if (text == QStringLiteral("This plugin does not support propagateSizeHints()")) return;
+        if (type == QtWarningMsg || type == QtCriticalMsg) warnings.append(text);
+    }
+
+    void SetUp() override {
+        warnings.clear();
+        previousHandler = qInstallMessageHandler(recordWarning);
+        WindowTest::SetUp();
+    }
+
+    void TearDown() override {
+        WindowTest::TearDown();
+        qInstallMessageHandler(previousHandler);
+    }
+
+    QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(QuietStartTest, WindowStartsAndEndsWithoutAWarning) {
+    writeSampleCatalogue(programFile(QStringLiteral("default.vsk")));
+    start();
+    window->resize(300, 120);
+    QCoreApplication::processEvents();
+    window->status(QStringLiteral("読み込み完了(3ms)"));
+    window->close();
+    ASSERT_EQ(exitCodes.size(), 1u);
+    EXPECT_EQ(warnings, QStringList());
+}
+
 // ---- shutdown ------------------------------------------------------------
 
 const QByteArray kDefaultSettings =
