@@ -285,6 +285,10 @@ TEST_F(StartUpTest, WindowCarriesTheApplicationIcon) {
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(window->windowIcon().pixmap(64).toImage(),
               QIcon(QStringLiteral(":/icons/vesk.png")).pixmap(64).toImage());
+    // What is compiled in is the file this build rendered, not a copy kept elsewhere.
+    const QByteArray rendered = readBytes(QStringLiteral(VESK_WINDOW_ICON));
+    ASSERT_FALSE(rendered.isEmpty()) << VESK_WINDOW_ICON;
+    EXPECT_EQ(readBytes(QStringLiteral(":/icons/vesk.png")), rendered);
 }
 
 } // namespace
