@@ -48,7 +48,7 @@ void frmMain::shutDown() {
     // that never started has nothing to save.
     if (shutDownDone_ || !blist) return;
     shutDownDone_ = true;
-    blist->ListSave(defaultListPath(), false);
+    blist->ListSaveAtExit(defaultListPath());
     modArcGlobal::CleanScratchFolder();
     blist->SaveListHeaderPos();
     SaveSettings();

@@ -4,6 +4,8 @@
 #include "readonlyfolder.h"
 #include "windowfixture.h"
 
+#include "catalogue/listfilecodec.h"
+
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -228,6 +230,45 @@ TEST_F(StartUpTest, ReadOnlyProgramFolderReportsTheListSaveAndLosesNothing) {
     EXPECT_EQ(boxes[0].request.text, QStringLiteral("an error occured in list saving process!"));
     EXPECT_EQ(readBytes(programFile(QStringLiteral("default.vsk"))), list);
     EXPECT_EQ(readBytes(programFile(QStringLiteral("vesk.ini"))), settings);
+}
+
+// A default list that exists but cannot be read: over the loader's size limit,
+// which stops root as well. Sparse, so it costs no disk.
+void makeUnreadable(const QString& path) {
+    writeSampleCatalogue(path);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(listfile::kMaxFileBytes + 1));
+}
+
+TEST_F(StartUpTest, UnreadableListIsMovedAsideAndQuittingLeavesItAlone) {
+    const QString list = programFile(QStringLiteral("default.vsk"));
+    makeUnreadable(list);
+    start();
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString aside = list + QStringLiteral(".unreadable");
+    EXPECT_TRUE(boxes[0].request.text.endsWith(aside + QLatin1Char('.'))) << boxes[0].request.text.toStdString();
+    window->close();
+    ASSERT_EQ(exitCodes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(QFileInfo(aside).size(), listfile::kMaxFileBytes + 1) << "the user's file, as it was";
+    EXPECT_EQ(QFileInfo(list).size(), 214) << "the empty catalogue, in a file of its own";
+}
+
+TEST_F(StartUpTest, UnreadableListThatCannotBeMovedIsNotSavedOverAtQuit) {
+    const QString list = programFile(QStringLiteral("default.vsk"));
+    makeUnreadable(list);
+    for (int n = 1; n <= 100; ++n)
+        writeBytes(list + QStringLiteral(".unreadable") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)),
+                   "taken");
+    start();
+    ASSERT_EQ(boxes.size(), 1u);
+    window->close();
+    ASSERT_EQ(exitCodes.size(), 1u) << "the close is never refused";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].request.text.startsWith(QStringLiteral("The list is not saved: ") + list));
+    EXPECT_EQ(QFileInfo(list).size(), listfile::kMaxFileBytes + 1);
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("vesk.ini"))))
+        << "the settings are written all the same";
 }
 
 // ---- menu, toolbar, icon -------------------------------------------------
