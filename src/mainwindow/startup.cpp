@@ -26,6 +26,11 @@ void frmMain::startUp() {
     listNew();
     sTempPath = platform::tempPath();
     show();
+    // Said once: every archive the user tries afterwards simply yields nothing.
+    if (sTempPath.isEmpty())
+        platform::messageBox(QStringLiteral("No private temporary folder could be made, so charts inside "
+                                            "archives cannot be read or played until vesk is started again."),
+                             QString(), platform::MsgIcon::Exclamation);
     // Not ignoring errors: a missing or damaged default list is reported.
     blist->ListLoad(defaultListPath(), false);
 }

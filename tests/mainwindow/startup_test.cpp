@@ -47,6 +47,20 @@ TEST_F(StartUpTest, FreshStartWarnsOnceAboutTheMissingListAndShowsTheFixedNodes)
     EXPECT_EQ(sTempPath, platform::tempPath());
 }
 
+TEST_F(StartUpTest, WithoutAPrivateTemporaryFolderSaysSoOnceAndUsesNone) {
+    writeSampleCatalogue(programFile(QStringLiteral("default.vsk")));
+    platform::seams().tempPath = [] { return QString(); };
+    start();
+    EXPECT_EQ(sTempPath, QString()) << "never the shared temporary folder";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.text,
+              QStringLiteral("No private temporary folder could be made, so charts inside "
+                             "archives cannot be read or played until vesk is started "
+                             "again."));
+    EXPECT_EQ(boxes[0].request.icon, platform::MsgIcon::Exclamation);
+    EXPECT_TRUE(boxes[0].windowVisible);
+}
+
 TEST_F(StartUpTest, CataloguesAreBoundToTheirViews) {
     start();
     ASSERT_TRUE(window->blist && window->btemp && window->bsresult);
@@ -246,7 +260,8 @@ TEST_F(StartUpTest, UnreadableListIsMovedAsideAndQuittingLeavesItAlone) {
     start();
     ASSERT_EQ(boxes.size(), 1u);
     const QString aside = list + QStringLiteral(".unreadable");
-    EXPECT_TRUE(boxes[0].request.text.endsWith(aside + QLatin1Char('.'))) << boxes[0].request.text.toStdString();
+    EXPECT_TRUE(boxes[0].request.text.endsWith(aside + QLatin1Char('.')))
+        << boxes[0].request.text.toStdString();
     window->close();
     ASSERT_EQ(exitCodes.size(), 1u);
     EXPECT_EQ(boxes.size(), 1u);
