@@ -355,13 +355,21 @@ INSTANTIATE_TEST_SUITE_P(
                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ListFile, UnreadableFileThatCannotBeMovedIsNotSavedOverUntilTheUserSaves) {
-    makeOversized(path);
-    takeSideNames(path, s(".unreadable"));
-    const qint64 size = QFileInfo(path).size();
+// A list file that can be neither read nor moved aside: every name beside it is taken.
+class StuckListFile : public ListFile {
+protected:
+    void SetUp() override {
+        ListFile::SetUp();
+        makeOversized(path);
+        takeSideNames(path, s(".unreadable"));
+    }
     clsBMSList list;
-    addEntry(list, s("before the load"), 0);
     RecordingSeams seams;
+};
+
+TEST_F(StuckListFile, IsNotSavedOverUntilTheUserSaves) {
+    const qint64 size = QFileInfo(path).size();
+    addEntry(list, s("before the load"), 0);
     EXPECT_FALSE(list.ListLoad(path, false));
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_EQ(
@@ -387,11 +395,7 @@ TEST_F(ListFile, UnreadableFileThatCannotBeMovedIsNotSavedOverUntilTheUserSaves)
     EXPECT_EQ(titles(reloaded), QStringList({s("made after the load")}));
 }
 
-TEST_F(ListFile, UnreadableFileThatLoadsLaterMayBeSavedOverAgain) {
-    makeOversized(path);
-    takeSideNames(path, s(".unreadable"));
-    clsBMSList list;
-    RecordingSeams seams;
+TEST_F(StuckListFile, MayBeSavedOverAgainOnceItLoads) {
     EXPECT_FALSE(list.ListLoad(path, true));
     EXPECT_FALSE(list.ListSaveAtExit(path));
     // The file is mended by hand, say, and reads whole.
@@ -400,11 +404,7 @@ TEST_F(ListFile, UnreadableFileThatLoadsLaterMayBeSavedOverAgain) {
     EXPECT_TRUE(list.ListSaveAtExit(path));
 }
 
-TEST_F(ListFile, SaveAtExitOfAnotherFileIsNotRefused) {
-    makeOversized(path);
-    takeSideNames(path, s(".unreadable"));
-    clsBMSList list;
-    RecordingSeams seams;
+TEST_F(StuckListFile, DoesNotStopTheSaveAtExitOfAnotherFile) {
     EXPECT_FALSE(list.ListLoad(path, true));
     EXPECT_TRUE(list.ListSaveAtExit(dir.filePath(s("other.vsk"))));
     EXPECT_TRUE(seams.boxes.empty());
