@@ -196,7 +196,9 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
 }
 
 bool clsBMSList::ListSaveAtExit(const QString& Filename) {
-    if (absolutePath(Filename) != unreadList_) return ListSave(Filename, false);
+    // Once the user has removed the file there is nothing left to protect.
+    if (absolutePath(Filename) != unreadList_ || !QFileInfo::exists(Filename))
+        return ListSave(Filename, false);
     platform::messageBox(QStringLiteral("The list is not saved: ") + Filename +
                              QStringLiteral(" could not be read at its last load and is kept as it is."),
                          kErrorTitle, platform::MsgIcon::Exclamation);

@@ -404,6 +404,13 @@ TEST_F(StuckListFile, MayBeSavedOverAgainOnceItLoads) {
     EXPECT_TRUE(list.ListSaveAtExit(path));
 }
 
+TEST_F(StuckListFile, RemovedByTheUserLeavesNothingToProtect) {
+    EXPECT_FALSE(list.ListLoad(path, true));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(list.ListSaveAtExit(path));
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
 TEST_F(StuckListFile, DoesNotStopTheSaveAtExitOfAnotherFile) {
     EXPECT_FALSE(list.ListLoad(path, true));
     EXPECT_TRUE(list.ListSaveAtExit(dir.filePath(s("other.vsk"))));
