@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QStringList>
 #include <cstdio>
 
 namespace {
