@@ -41,6 +41,9 @@ QString ScratchFolder() {
 
 void CleanScratchFolder() {
     platform::status(QStringLiteral("Cleaning up Temprary directory..."));
+    // Without a private temporary folder nothing was extracted, and a scratch
+    // folder relative to the working folder is not ours to empty.
+    if (sTempPath.isEmpty()) return;
     // The folder is opened without following a link, and its entries are
     // removed through its descriptor without following any either, so a link
     // planted in or as the folder never leads the clean-up elsewhere.

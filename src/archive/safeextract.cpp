@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <archive.h>
 #include <archive_entry.h>
 #include <array>
@@ -52,6 +53,35 @@ bool writeAll(int fd, const char* data, std::size_t size, int& error) {
     return true;
 }
 
+// Only we can put, replace or remove anything in it: our own, and writable
+// by nobody else. Members are extracted, read and deleted there, so a folder
+// that others can write to would let them plant what we read or remove.
+bool isPrivateFolder(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The output folder, made when missing, opened; -1 when it must not be used.
+int openPrivateFolder(const QString& path) {
+    // A path relative to the working folder (an empty one too) would put the
+    // members wherever the program happened to start.
+    if (!QDir::isAbsolutePath(path)) return -1;
+    const QString folder = QDir::cleanPath(path);
+    const QByteArray name = QFile::encodeName(folder);
+    // The folder itself is made private; the folders above it as usual.
+    if (!QDir().mkpath(QFileInfo(folder).path())) return -1;
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return -1;
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Checked on the folder now open, which is the one written into whatever
+    // happens to its name meanwhile.
+    if (fd >= 0 && !isPrivateFolder(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 std::optional<QString> safeBareName(struct archive_entry* entry, const QString& memberPath) {
@@ -65,11 +95,7 @@ std::optional<QString> safeBareName(struct archive_entry* entry, const QString& 
 }
 
 std::optional<OutputFolder> OutputFolder::open(const QString& path, qint32& error) {
-    if (!QDir().mkpath(path)) {
-        error = code::CannotMakeFolder;
-        return std::nullopt;
-    }
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = openPrivateFolder(path);
     if (fd < 0) {
         error = code::CannotMakeFolder;
         return std::nullopt;

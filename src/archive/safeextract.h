@@ -28,8 +28,10 @@ std::optional<QString> safeBareName(struct archive_entry* entry, const QString& 
 
 class OutputFolder {
 public:
-    // Makes the folder when it is missing and opens it; `error` gets a result
-    // code when that fails.
+    // Makes the folder when it is missing (mode 0700) and opens it; `error`
+    // gets a result code when that fails. Only a folder given by its full path,
+    // owned by this user and writable by no one else is taken: one relative to
+    // the working folder, an empty path or a shared folder is refused.
     static std::optional<OutputFolder> open(const QString& path, qint32& error);
 
     OutputFolder(OutputFolder&& other) noexcept;

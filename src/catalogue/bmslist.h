@@ -83,6 +83,12 @@ public:
     // IgnoreError, through a message box; the result says whether all went well.
     bool ListSave(const QString& Filename, bool IgnoreError);
     bool ListLoad(const QString& Filename, bool IgnoreError);
+    // The save nobody asked for, when the program ends: refused, with a
+    // message, for a list file whose load failed and that could be neither
+    // copied nor moved aside, so that what the user had is never replaced by
+    // what little was loaded. Saving it with ListSave (the user's own act) or
+    // loading it whole lifts the refusal.
+    bool ListSaveAtExit(const QString& Filename);
 
     // Reads one chart's header into entry Index.
     void ScanChart(const QString& Path, qint32 Index, qint32 toDir);
@@ -159,10 +165,14 @@ private:
     EntryRemoval RemoveDoomed(const std::vector<bool>& doomed);
     // Keeps the find cursor on its entry and tells the handler.
     void EntriesRemoved(const EntryRemoval& removal);
+    // Keeps the file of a failed load from the next save; the text tells the
+    // user what became of it (empty when a copy was made).
+    QString keepFailedList(const QString& Filename);
 
     CatalogueTables tables_;
     int importDepth_ = 0;                    // nested imports under way
     std::unique_ptr<ImportSession> session_; // while importDepth_ > 0
+    QString unreadList_; // absolute path of a failed list file left in place; empty for none
     qint32 lFindPos_ = 0;
     QString sFindWord_;
     QStringMatcher findMatcher_; // sFindWord_, prepared once for the whole pass

@@ -45,6 +45,9 @@ void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry) {
     // too, so a path that names a file as a whole is a plain path.
     const qsizetype mark = Path.indexOf(QLatin1Char('>'));
     const bool extractedCopy = mark >= 0 && !modGeneral::FileExists(Path);
+    // Without a private temporary folder nothing was extracted; a file of the
+    // member's name in the working folder is someone else's, not to be read or deleted.
+    if (extractedCopy && sTempPath.isEmpty()) return;
     const QString file = extractedCopy ? sTempPath + modSub::GetNamePart(Path.sliced(mark + 1)) : Path;
     if (!modGeneral::FileExists(file)) return;
     scanChartFrom(file, Path, toDir, extractedCopy ? ChartCopy::Extracted : ChartCopy::Plain, entry);

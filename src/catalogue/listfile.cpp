@@ -1,7 +1,7 @@
 // Saving the catalogue to a list file and loading it back, around the byte
 // functions of the codec: the status texts, the timing, the converter for
 // files of another layout, the message boxes, and the safety nets that keep
-// the user's catalogue when a file is damaged or a save fails.
+// the user's catalogue when a file is damaged, cannot be read, or a save fails.
 #include "catalogue/bmslist.h"
 
 #include "catalogue/listfilecodec.h"
@@ -13,15 +13,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
 
 namespace {
 
 const QString kConverterResult = QStringLiteral("cvtemp.$$$");
 const QString kErrorTitle = QStringLiteral("error");
 
-// Copies of damaged list files beside the original: "name.damaged", then
-// "name.damaged-2" and so on. One hundred are far more than anyone keeps.
-constexpr int kMaxDamagedCopies = 100;
+// Files kept beside a list file whose load failed: "name.damaged" (a copy of
+// a file that read but did not parse), "name.unreadable" (the file itself,
+// moved aside), then "-2" and so on. One hundred are far more than anyone keeps.
+constexpr int kMaxSideFiles = 100;
+
+QString sideName(const QString& path, const QString& suffix, int n) {
+    return path + suffix + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+}
 
 QString converterResultPath() {
     return platform::programFolder() + QLatin1Char('/') + kConverterResult;
@@ -43,25 +52,51 @@ bool sameContent(const QString& path, const QByteArray& bytes) {
 }
 
 // Keeps what the user had before any later save can replace it. An earlier
-// copy is never overwritten, and the same damage is not copied twice.
-void keepDamagedCopy(const QString& path) {
+// copy is never overwritten, and the same damage is not copied twice. True
+// when a copy of the file's bytes is there afterwards.
+bool keepDamagedCopy(const QString& path) {
     QByteArray bytes;
-    if (!readWholeFile(path, bytes)) return;
-    for (int n = 1; n <= kMaxDamagedCopies; ++n) {
-        const QString copy =
-            path + QStringLiteral(".damaged") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+    if (!readWholeFile(path, bytes)) return false;
+    for (int n = 1; n <= kMaxSideFiles; ++n) {
+        const QString copy = sideName(path, QStringLiteral(".damaged"), n);
         if (QFile::exists(copy)) {
-            if (sameContent(copy, bytes)) return;
+            if (sameContent(copy, bytes)) return true;
             continue;
         }
         QFile out(copy);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
-        if (out.write(bytes) != bytes.size() || !out.flush()) {
-            out.close();
-            out.remove();
-        }
-        return;
+        if (out.write(bytes) == bytes.size() && out.flush()) return true;
+        out.close();
+        out.remove();
+        return false;
     }
+    return false;
+}
+
+// Renames without replacing anything at the new name; 0 or the error number.
+// Where the file system cannot promise that, the name is checked first: only
+// this user's own files are in play there.
+int renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (QFileInfo::exists(to)) return EEXIST;
+    return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
+}
+
+// Moves a list file out of the way of the next save. A rename reads nothing,
+// so it works where the read failed (an I/O error, a file over the size
+// limit), and the file is kept exactly as it was.
+std::optional<QString> moveAside(const QString& path) {
+    for (int n = 1; n <= kMaxSideFiles; ++n) {
+        const QString aside = sideName(path, QStringLiteral(".unreadable"), n);
+        const int error = renameNoReplace(path, aside);
+        if (error == 0) return aside;
+        if (error != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // Runs the converter on a file of another layout and waits for it to end,
@@ -84,7 +119,21 @@ QString elapsedText(qint64 start) {
     return QString::number(platform::tickCount() - start) + QStringLiteral("ms)");
 }
 
+QString absolutePath(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
+
 } // namespace
+
+QString clsBMSList::keepFailedList(const QString& Filename) {
+    if (keepDamagedCopy(Filename)) return {};
+    if (const auto aside = moveAside(Filename))
+        return QStringLiteral("\nThe list file was moved, unchanged, to ") + *aside + QLatin1Char('.');
+    if (!QFileInfo::exists(Filename)) return {};
+    unreadList_ = absolutePath(Filename);
+    return QStringLiteral("\nThe list file could not be moved aside either: it stays as it is at ") +
+           Filename + QStringLiteral(" and is not saved over when vesk ends.");
+}
 
 bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
     ShowStatus(QStringLiteral("保存しています..."));
@@ -92,6 +141,8 @@ bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
 
     // A failed save leaves the previous list as it was.
     const bool ok = support::writeFileAtomically(Filename, listfile::toBytes(tables_));
+    // The user chose to replace the file that could not be read.
+    if (ok && absolutePath(Filename) == unreadList_) unreadList_.clear();
 
     ShowStatus(QStringLiteral("保存完了(") + elapsedText(start));
     if (!ok && !IgnoreError)
@@ -132,13 +183,24 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
         decoded.tables.listInfo = tables_.listInfo; // the reserved area was not there to read
     reattachStrays(decoded.tables);
     tables_ = std::move(decoded.tables);
-    if (!ok) keepDamagedCopy(Filename);
+    if (absolutePath(Filename) == unreadList_) unreadList_.clear();
+    const QString kept = ok ? QString() : keepFailedList(Filename);
     ExpandTree();
     ShowStatus(QStringLiteral("読み込み完了(") + elapsedText(start));
 
     if (modGeneral::FileExists(converterResultPath())) QFile::remove(converterResultPath());
     if (!ok && !IgnoreError)
-        platform::messageBox(QStringLiteral("an error occured in list loading process!"), kErrorTitle,
+        platform::messageBox(QStringLiteral("an error occured in list loading process!") + kept, kErrorTitle,
                              platform::MsgIcon::Error);
     return ok;
+}
+
+bool clsBMSList::ListSaveAtExit(const QString& Filename) {
+    // Once the user has removed the file there is nothing left to protect.
+    if (absolutePath(Filename) != unreadList_ || !QFileInfo::exists(Filename))
+        return ListSave(Filename, false);
+    platform::messageBox(QStringLiteral("The list is not saved: ") + Filename +
+                             QStringLiteral(" could not be read at its last load and is kept as it is."),
+                         kErrorTitle, platform::MsgIcon::Exclamation);
+    return false;
 }

@@ -236,11 +236,4 @@ QImage renderApplicationIcon(int size) {
     return image;
 }
 
-QIcon applicationIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(renderApplicationIcon(size)));
-    return icon;
-}
-
 } // namespace pictures

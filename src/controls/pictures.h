@@ -5,7 +5,6 @@
 
 #include "controls/imagelist.h"
 
-#include <QIcon>
 #include <QImage>
 
 namespace pictures {
@@ -18,9 +17,8 @@ ImageList folderImages();
 // "OPTION", 24 x 24.
 ImageList toolbarImages();
 
-// The application icon at the usual sizes up to 256 x 256.
-QIcon applicationIcon();
-// The application icon drawn at one size; data/icons/vesk.png is this at 256.
+// The application icon drawn at one size. The build renders its icon files
+// with this (tools/rendericons), so the window and the desktop show this drawing.
 QImage renderApplicationIcon(int size);
 
 } // namespace pictures

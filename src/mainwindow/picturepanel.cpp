@@ -42,6 +42,12 @@ void PicturePanel::resizeEvent(QResizeEvent*) {
 void PicturePanel::fitPicture() {
     // A hidden panel hears of its new size only when shown; drawing must not wait.
     if (picture_.size() == size()) return;
+    // Before the first layout a panel may have no area: it keeps no image then,
+    // and drawing on it does nothing until it has one.
+    if (size().isEmpty()) {
+        picture_ = QImage();
+        return;
+    }
     // What was drawn stays where it fits; new area shows the background.
     QImage grown(size(), QImage::Format_RGB32);
     grown.fill(backColor_);

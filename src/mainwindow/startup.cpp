@@ -26,6 +26,11 @@ void frmMain::startUp() {
     listNew();
     sTempPath = platform::tempPath();
     show();
+    // Said once: every archive the user tries afterwards simply yields nothing.
+    if (sTempPath.isEmpty())
+        platform::messageBox(QStringLiteral("No private temporary folder could be made, so charts inside "
+                                            "archives cannot be read or played until vesk is started again."),
+                             QString(), platform::MsgIcon::Exclamation);
     // Not ignoring errors: a missing or damaged default list is reported.
     blist->ListLoad(defaultListPath(), false);
 }
@@ -49,7 +54,7 @@ void frmMain::shutDown() {
     // that never started has nothing to save.
     if (shutDownDone_ || !blist) return;
     shutDownDone_ = true;
-    blist->ListSave(defaultListPath(), false);
+    blist->ListSaveAtExit(defaultListPath());
     modArcGlobal::CleanScratchFolder();
     blist->SaveListHeaderPos();
     SaveSettings();

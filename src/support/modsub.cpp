@@ -25,20 +25,22 @@ bool isPrivateFolder(const QByteArray& path) {
 } // namespace
 
 QString GetTempDir() {
+    // Qt gives no path at all for a temporary folder that does not exist.
     const QString base = QDir::tempPath();
-    QDir().mkpath(base);
+    if (!QDir::isAbsolutePath(base)) return {};
     const QString wanted = base + QStringLiteral("/vesk-") + QString::number(::getuid());
     const QByteArray wantedPath = QFile::encodeName(wanted);
-    if (::mkdir(wantedPath.constData(), 0700) != 0 && errno != EEXIST)
-        return QDir::tempPath() + QLatin1Char('/');
+    if (::mkdir(wantedPath.constData(), 0700) != 0 && errno != EEXIST) return {};
     if (isPrivateFolder(wantedPath)) return wanted + QLatin1Char('/');
     // Someone else holds the name: make a folder of our own beside it.
     QByteArray pattern = QFile::encodeName(wanted + QStringLiteral("-XXXXXX"));
-    if (::mkdtemp(pattern.data()) == nullptr) return QDir::tempPath() + QLatin1Char('/');
+    if (::mkdtemp(pattern.data()) == nullptr) return {};
     return QFile::decodeName(pattern) + QLatin1Char('/');
 }
 
 QString GetTempName() {
+    // Without a private folder there is nowhere safe to name.
+    if (sTempPath.isEmpty()) return {};
     static std::atomic<quint32> counter{0};
     const quint32 n = ++counter;
     // The process id keeps two running copies, which share the folder, apart.

@@ -10,10 +10,12 @@ namespace modSub {
 // folder followed by "vesk-" and the user id, mode 0700. When that name is taken
 // by something that is not our own private folder, a fresh private folder is
 // made instead, so that no other user can plant or read our extracted files.
+// Empty when no private folder can be made: the shared temporary folder is
+// never a substitute, and nothing is extracted then.
 QString GetTempDir();
 
 // A new file name in sTempPath with the prefix "nhQrD"; never the same twice in
-// one run. The file is not created.
+// one run. The file is not created. Empty when sTempPath is.
 QString GetTempName();
 
 // The upper-case extension of a path's last part: the text after its last ".",

@@ -146,7 +146,8 @@ TEST_P(Hostile, WritesNothingOutsideTheOutputFolder) {
                                          kind.build(format, root));
     ASSERT_FALSE(archive.isEmpty());
     const QString out = root + QStringLiteral("/out/");
-    ASSERT_TRUE(QDir().mkpath(out));
+    // Private whatever the umask: extraction takes no folder that others can write to.
+    ASSERT_TRUE(QDir().mkdir(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const auto before = snapshot(root);
 
     arc::LibarchiveLayer layer(format.format);
@@ -224,7 +225,8 @@ TEST_P(HostileOutputFolder, IsReplacedNotWrittenThrough) {
     const QString target = dir.filePath(QStringLiteral("target.txt"));
     ASSERT_TRUE(testsupport::writeBytes(target, "original"));
     const QString out = dir.filePath(QStringLiteral("out/"));
-    ASSERT_TRUE(QDir().mkpath(out));
+    // Private whatever the umask: extraction takes no folder that others can write to.
+    ASSERT_TRUE(QDir().mkdir(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     ASSERT_EQ(GetParam().plant(QFile::encodeName(target).constData(),
                                QFile::encodeName(out + QStringLiteral("a.bms")).constData()),
               0);

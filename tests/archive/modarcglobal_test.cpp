@@ -156,6 +156,19 @@ TEST_F(ScratchFolder, DeletesOnlyItsOwnFiles) {
     EXPECT_TRUE(QFile::exists(outside));
 }
 
+TEST_F(ScratchFolder, WithoutATemporaryFolderLeavesTheWorkingFolderAlone) {
+    const QString working = dir.filePath(QStringLiteral("working"));
+    ASSERT_TRUE(QDir().mkpath(working + QStringLiteral("/bmtmp")));
+    ASSERT_TRUE(touch(working + QStringLiteral("/bmtmp/someone's.bms")));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working));
+    sTempPath.clear();
+    modArcGlobal::CleanScratchFolder();
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QFile::exists(working + QStringLiteral("/bmtmp/someone's.bms")));
+    EXPECT_EQ(statuses, QStringList{QStringLiteral("Cleaning up Temprary directory...")});
+}
+
 TEST_F(ScratchFolder, DoesNotFollowAScratchFolderThatIsALink) {
     const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
     ASSERT_TRUE(QDir().mkpath(elsewhere));

@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace std::string_view_literals;
@@ -490,6 +491,22 @@ TEST_F(ChartFile, ArchiveFormReadsAndDeletesTheExtractedCopy) {
                               .Length = 17600,
                               .FileName = archivePath}));
     EXPECT_FALSE(QFile::exists(copy));
+}
+
+TEST_F(ChartFile, ArchiveFormWithoutAPrivateFolderLeavesTheWorkingFolderAlone) {
+    // The member's name in the working folder belongs to whoever put it there.
+    QTemporaryDir working;
+    ASSERT_TRUE(working.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    ASSERT_TRUE(testsupport::writeFile(working.filePath(QStringLiteral("hard.bms")), text));
+    const QString tempPath = std::exchange(sTempPath, QString());
+    BMSData entry;
+    scanChartFile(path(QStringLiteral("pack.zip>pack/hard.bms")), 2, entry);
+    sTempPath = tempPath;
+    QDir::setCurrent(before);
+    EXPECT_EQ(entry, BMSData{});
+    EXPECT_TRUE(QFile::exists(working.filePath(QStringLiteral("hard.bms"))));
 }
 
 TEST_F(ChartFile, FileNamedWithGreaterThanIsAPlainPath) {

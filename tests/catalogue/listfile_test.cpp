@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -308,6 +309,134 @@ TEST_F(ListFile, EveryTruncationLoadsAsAFailureWithItsCopyAside) {
         EXPECT_EQ(readFile(file + s(".damaged")), whole.first(length));
         EXPECT_FALSE(QFile::exists(converterResult()));
     }
+}
+
+// ---- list files whose load fails and cannot be kept as a copy -------------
+
+// The first bytes of a file, for comparing files too large to read whole.
+QByteArray headOf(const QString& path, qint64 length) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(length) : QByteArray();
+}
+
+// A list file over the loader's size limit: it exists, but reading it is
+// refused, so neither a load nor a copy can have its bytes. Sparse, so it
+// costs no disk; a case that fails for root as well as for anyone.
+void makeOversized(const QString& path) {
+    clsBMSList list;
+    fill(list);
+    ASSERT_TRUE(list.ListSave(path, true));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(listfile::kMaxFileBytes + 1));
+}
+
+// Takes every name a list file could be kept under beside it.
+void takeSideNames(const QString& path, const QString& suffix) {
+    for (int n = 1; n <= 100; ++n)
+        writeFile(path + suffix + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)),
+                  QByteArray("taken ") + QByteArray::number(n));
+}
+
+struct UnkeptCase {
+    const char* name;
+    void (*make)(const QString& path);
+};
+
+class UnkeptListFile : public ListFile, public ::testing::WithParamInterface<UnkeptCase> {};
+
+TEST_P(UnkeptListFile, IsMovedAsideUnchangedAndTheMessageSaysWhere) {
+    GetParam().make(path);
+    const qint64 size = QFileInfo(path).size();
+    const QByteArray head = headOf(path, 4096);
+    clsBMSList list;
+    RecordingSeams seams;
+    EXPECT_FALSE(list.ListLoad(path, false));
+    const QString aside = path + s(".unreadable");
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(seams.boxes[0].text, s("an error occured in list loading process!\nThe list file was moved, "
+                                     "unchanged, to ") +
+                                       aside + s("."));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(aside).size(), size);
+    EXPECT_EQ(headOf(aside, 4096), head);
+
+    // Nothing stands in the way of the save at exit, and it touches only the new file.
+    EXPECT_TRUE(list.ListSaveAtExit(path));
+    EXPECT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(QFileInfo(aside).size(), size);
+    EXPECT_TRUE(list.ListLoad(path, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnkeptListFile,
+    ::testing::Values(UnkeptCase{"OverTheSizeLimit", makeOversized},
+                      UnkeptCase{"DamagedWithEveryCopyNameTaken",
+                                 [](const QString& path) {
+                                     writeFile(path, listfile::toBytes(CatalogueTables{}).chopped(3));
+                                     takeSideNames(path, s(".damaged"));
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list file that can be neither read nor moved aside: every name beside it is taken.
+class StuckListFile : public ListFile {
+protected:
+    void SetUp() override {
+        ListFile::SetUp();
+        makeOversized(path);
+        takeSideNames(path, s(".unreadable"));
+    }
+    clsBMSList list;
+    RecordingSeams seams;
+};
+
+TEST_F(StuckListFile, IsNotSavedOverUntilTheUserSaves) {
+    const qint64 size = QFileInfo(path).size();
+    addEntry(list, s("before the load"), 0);
+    EXPECT_FALSE(list.ListLoad(path, false));
+    ASSERT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(
+        seams.boxes[0].text,
+        s("an error occured in list loading process!\nThe list file could not be moved aside either: it "
+          "stays as it is at ") +
+            path + s(" and is not saved over when vesk ends."));
+
+    EXPECT_FALSE(list.ListSaveAtExit(path));
+    ASSERT_EQ(seams.boxes.size(), 2u);
+    EXPECT_EQ(seams.boxes[1].text, s("The list is not saved: ") + path +
+                                       s(" could not be read at its last load and is kept as it is."));
+    EXPECT_EQ(seams.boxes[1].icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    EXPECT_FALSE(list.ListSaveAtExit(path)) << "refused for as long as the file is not replaced";
+
+    // Saving is the user's own act: it replaces the file, and the save at exit works again.
+    addEntry(list, s("made after the load"), 0);
+    EXPECT_TRUE(list.ListSave(path, false));
+    EXPECT_TRUE(list.ListSaveAtExit(path));
+    clsBMSList reloaded;
+    ASSERT_TRUE(reloaded.ListLoad(path, true));
+    EXPECT_EQ(titles(reloaded), QStringList({s("made after the load")}));
+}
+
+TEST_F(StuckListFile, MayBeSavedOverAgainOnceItLoads) {
+    EXPECT_FALSE(list.ListLoad(path, true));
+    EXPECT_FALSE(list.ListSaveAtExit(path));
+    // The file is mended by hand, say, and reads whole.
+    writeFile(path, listfile::toBytes(CatalogueTables{}));
+    EXPECT_TRUE(list.ListLoad(path, true));
+    EXPECT_TRUE(list.ListSaveAtExit(path));
+}
+
+TEST_F(StuckListFile, RemovedByTheUserLeavesNothingToProtect) {
+    EXPECT_FALSE(list.ListLoad(path, true));
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_TRUE(list.ListSaveAtExit(path));
+    EXPECT_TRUE(seams.boxes.empty());
+}
+
+TEST_F(StuckListFile, DoesNotStopTheSaveAtExitOfAnotherFile) {
+    EXPECT_FALSE(list.ListLoad(path, true));
+    EXPECT_TRUE(list.ListSaveAtExit(dir.filePath(s("other.vsk"))));
+    EXPECT_TRUE(seams.boxes.empty());
 }
 
 TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot) {

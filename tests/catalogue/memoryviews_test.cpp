@@ -75,9 +75,9 @@ TEST_F(MemoryList, MovingToPositionOneShiftsTheOthersRight) {
     EXPECT_EQ(list.columnDisplayPosition(s("X")), 0);
 }
 
-TEST_F(MemoryList, ItemsRefuseDuplicateKeysAndKeepSubItemsPerColumn) {
+// Duplicate keys are compared with the real control in tests/controls.
+TEST_F(MemoryList, ItemsKeepSubItemsPerColumnAndFocusFollowsRemoval) {
     EXPECT_EQ(list.addItem(s("#1"), s("one")), 1);
-    EXPECT_EQ(list.addItem(s("#1"), s("again")), 0);
     EXPECT_EQ(list.addItem(s("#2"), s("two")), 2);
     list.setSubItem(2, s("B"), s("b2"));
     list.setSubItem(2, s("Z"), s("nowhere"));
@@ -87,7 +87,6 @@ TEST_F(MemoryList, ItemsRefuseDuplicateKeysAndKeepSubItemsPerColumn) {
     list.removeItem(1);
     EXPECT_EQ(list.itemKey(1), s("#2"));
     EXPECT_EQ(list.focusedItem(), 1);
-    // A removed item's key is free again.
     EXPECT_EQ(list.addItem(s("#1"), s("back")), 2);
 }
 

@@ -1,9 +1,11 @@
 // The program's own pictures: every key the tree and the toolbar ask for is
-// there and shows something of its own, and the installed application icon is
-// the one the program paints.
+// there and shows something of its own, and the build has rendered the
+// application icon at every size it installs.
 #include "controls/pictures.h"
 
 #include <QImage>
+#include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -50,14 +52,41 @@ TEST(PicturesTest, UnknownKeyGivesNoPicture) {
     EXPECT_TRUE(pictures::folderImages().resolutions(u"NOPE"_s).isEmpty());
 }
 
-TEST(PicturesTest, InstalledIconIsThePaintedOne) {
-    QImage installed(QString::fromUtf8(VESK_ICON_FILE));
-    ASSERT_FALSE(installed.isNull()) << VESK_ICON_FILE;
-    EXPECT_EQ(installed.size(), QSize(256, 256));
-    const QImage painted = pictures::renderApplicationIcon(256);
-    EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),
-              painted.convertToFormat(QImage::Format_ARGB32));
-    EXPECT_FALSE(pictures::applicationIcon().availableSizes().isEmpty());
+// The build renders the application icon into files at every size it installs.
+std::vector<int> renderedSizes() {
+    std::vector<int> sizes;
+    for (const QString& size : QStringLiteral(VESK_ICON_SIZES).split(u','))
+        sizes.push_back(size.toInt());
+    return sizes;
+}
+
+QString renderedFile(int size) {
+    return QStringLiteral(VESK_ICON_DIR "/vesk-%1.png").arg(size);
+}
+
+class RenderedIcon : public ::testing::TestWithParam<int> {};
+
+TEST_P(RenderedIcon, IsASquarePictureWithADrawingOnIt) {
+    const int size = GetParam();
+    const QImage icon(renderedFile(size));
+    ASSERT_FALSE(icon.isNull()) << renderedFile(size).toStdString();
+    EXPECT_EQ(icon.size(), QSize(size, size));
+    EXPECT_TRUE(icon.hasAlphaChannel()) << "the rounded corners show the desktop behind";
+    QSet<QRgb> opaqueColours;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255) opaqueColours.insert(icon.pixel(x, y));
+    EXPECT_GE(opaqueColours.size(), 3) << "lanes, notes and the judgement line on the background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderedIcon, ::testing::ValuesIn(renderedSizes()),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+TEST(PicturesTest, IconIsRenderedAtTheDesktopsUsualSizes) {
+    const std::vector<int> sizes = renderedSizes();
+    // Menus and panels ask for the small ones, the window compiles in the largest.
+    for (int usual : {16, 32, 48, 256})
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), usual), sizes.end()) << usual;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "readonlyfolder.h"
 #include "windowfixture.h"
 
+#include "catalogue/listfilecodec.h"
+
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -43,6 +45,20 @@ TEST_F(StartUpTest, FreshStartWarnsOnceAboutTheMissingListAndShowsTheFixedNodes)
     EXPECT_EQ(window->size(), QSize(590, 343));
     EXPECT_EQ(window->ListTitle, QStringLiteral("vesk level 0"));
     EXPECT_EQ(sTempPath, platform::tempPath());
+}
+
+TEST_F(StartUpTest, WithoutAPrivateTemporaryFolderSaysSoOnceAndUsesNone) {
+    writeSampleCatalogue(programFile(QStringLiteral("default.vsk")));
+    platform::seams().tempPath = [] { return QString(); };
+    start();
+    EXPECT_EQ(sTempPath, QString()) << "never the shared temporary folder";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].request.text,
+              QStringLiteral("No private temporary folder could be made, so charts inside "
+                             "archives cannot be read or played until vesk is started "
+                             "again."));
+    EXPECT_EQ(boxes[0].request.icon, platform::MsgIcon::Exclamation);
+    EXPECT_TRUE(boxes[0].windowVisible);
 }
 
 TEST_F(StartUpTest, CataloguesAreBoundToTheirViews) {
@@ -86,6 +102,44 @@ TEST_F(StartUpTest, LoadedCatalogueShowsItsFoldersAndNoMessage) {
     window->blist->ExpandList(1);
     EXPECT_EQ(window->lvwList->itemCount(), 3);
     EXPECT_EQ(window->lvwList->itemText(1), QStringLiteral("星の降る夜に"));
+}
+
+// Qt's warnings while the window is made, started, resized and closed. They
+// go to the console of every user, so there must be none to hide real ones.
+class QuietStartTest : public WindowTest {
+protected:
+    static inline QStringList warnings;
+
+    static void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        // The offscreen platform that tests run on has no window manager to
+        // hand the window's size limits to, and says so; desktop platforms do not.
+        if (text == QStringLiteral("This plugin does not support propagateSizeHints()")) return;
+        if (type == QtWarningMsg || type == QtCriticalMsg) warnings.append(text);
+    }
+
+    void SetUp() override {
+        warnings.clear();
+        previousHandler = qInstallMessageHandler(recordWarning);
+        WindowTest::SetUp();
+    }
+
+    void TearDown() override {
+        WindowTest::TearDown();
+        qInstallMessageHandler(previousHandler);
+    }
+
+    QtMessageHandler previousHandler = nullptr;
+};
+
+TEST_F(QuietStartTest, WindowStartsAndEndsWithoutAWarning) {
+    writeSampleCatalogue(programFile(QStringLiteral("default.vsk")));
+    start();
+    window->resize(300, 120);
+    QCoreApplication::processEvents();
+    window->status(QStringLiteral("読み込み完了(3ms)"));
+    window->close();
+    ASSERT_EQ(exitCodes.size(), 1u);
+    EXPECT_EQ(warnings, QStringList());
 }
 
 // ---- shutdown ------------------------------------------------------------
@@ -192,6 +246,46 @@ TEST_F(StartUpTest, ReadOnlyProgramFolderReportsTheListSaveAndLosesNothing) {
     EXPECT_EQ(readBytes(programFile(QStringLiteral("vesk.ini"))), settings);
 }
 
+// A default list that exists but cannot be read: over the loader's size limit,
+// which stops root as well. Sparse, so it costs no disk.
+void makeUnreadable(const QString& path) {
+    writeSampleCatalogue(path);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(listfile::kMaxFileBytes + 1));
+}
+
+TEST_F(StartUpTest, UnreadableListIsMovedAsideAndQuittingLeavesItAlone) {
+    const QString list = programFile(QStringLiteral("default.vsk"));
+    makeUnreadable(list);
+    start();
+    ASSERT_EQ(boxes.size(), 1u);
+    const QString aside = list + QStringLiteral(".unreadable");
+    EXPECT_TRUE(boxes[0].request.text.endsWith(aside + QLatin1Char('.')))
+        << boxes[0].request.text.toStdString();
+    window->close();
+    ASSERT_EQ(exitCodes.size(), 1u);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(QFileInfo(aside).size(), listfile::kMaxFileBytes + 1) << "the user's file, as it was";
+    EXPECT_EQ(QFileInfo(list).size(), 214) << "the empty catalogue, in a file of its own";
+}
+
+TEST_F(StartUpTest, UnreadableListThatCannotBeMovedIsNotSavedOverAtQuit) {
+    const QString list = programFile(QStringLiteral("default.vsk"));
+    makeUnreadable(list);
+    for (int n = 1; n <= 100; ++n)
+        writeBytes(list + QStringLiteral(".unreadable") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)),
+                   "taken");
+    start();
+    ASSERT_EQ(boxes.size(), 1u);
+    window->close();
+    ASSERT_EQ(exitCodes.size(), 1u) << "the close is never refused";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].request.text.startsWith(QStringLiteral("The list is not saved: ") + list));
+    EXPECT_EQ(QFileInfo(list).size(), listfile::kMaxFileBytes + 1);
+    EXPECT_TRUE(QFile::exists(programFile(QStringLiteral("vesk.ini"))))
+        << "the settings are written all the same";
+}
+
 // ---- menu, toolbar, icon -------------------------------------------------
 
 TEST_F(StartUpTest, FileMenuHasEveryItem) {
@@ -247,6 +341,10 @@ TEST_F(StartUpTest, WindowCarriesTheApplicationIcon) {
     EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(window->windowIcon().pixmap(64).toImage(),
               QIcon(QStringLiteral(":/icons/vesk.png")).pixmap(64).toImage());
+    // What is compiled in is the file this build rendered, not a copy kept elsewhere.
+    const QByteArray rendered = readBytes(QStringLiteral(VESK_WINDOW_ICON));
+    ASSERT_FALSE(rendered.isEmpty()) << VESK_WINDOW_ICON;
+    EXPECT_EQ(readBytes(QStringLiteral(":/icons/vesk.png")), rendered);
 }
 
 } // namespace

@@ -142,15 +142,10 @@ void MemoryTreeView::startLabelEdit() {
 
 void MemoryListView::clearItems() {
     items_.clear();
-    itemKeys_.clear();
     focused_ = 0;
 }
 
 int MemoryListView::addItem(const QString& key, const QString& text) {
-    if (!key.isEmpty()) {
-        if (itemKeys_.contains(key)) return 0;
-        itemKeys_.insert(key);
-    }
     Item item;
     item.key = key;
     item.text = text;
@@ -197,7 +192,6 @@ void MemoryListView::setItemTextColor(int position, quint32 rgb) {
 
 void MemoryListView::removeItem(int position) {
     if (!validPosition(position)) return;
-    itemKeys_.remove(items_[position - 1].key);
     items_.erase(items_.begin() + (position - 1));
     if (focused_ == position)
         focused_ = 0;

@@ -3,14 +3,14 @@
 // or reads the window's controls without a window. They behave as the real
 // controls do where the program relies on it: node keys are unique, a node
 // needs its parent, removing a node takes its subtree, item positions are
-// 1-based in the order added, and a column moved to a display position pushes
-// the columns from there on one place to the right.
+// 1-based in the order added, item keys may repeat (the chart list keeps no
+// index of them), and a column moved to a display position pushes the columns
+// from there on one place to the right.
 
 #include "controls/listview.h"
 #include "controls/treeview.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringList>
 #include <vector>
 
@@ -75,7 +75,7 @@ private:
 class MemoryListView : public ListView {
 public:
     void clearItems() override;
-    // Fails (returns 0) for a non-empty key that an item holds already.
+    // Always appends, also for a key that an item holds already.
     int addItem(const QString& key, const QString& text) override;
     int itemCount() const override { return int(items_.size()); }
     QString itemKey(int position) const override;
@@ -131,7 +131,6 @@ private:
     const Column* findColumn(const QString& key) const;
 
     std::vector<Item> items_;
-    QSet<QString> itemKeys_; // non-empty keys are unique, as in the real control
     std::vector<Column> columns_;
     QStringList displayOrder_;
     int focused_ = 0;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -109,6 +110,60 @@ TEST(TempDir, ALinkInItsPlaceIsNotFollowed) {
     EXPECT_FALSE(dir.startsWith(usual + QLatin1Char('/')));
     QFile::remove(usual);
     QDir(dir).removeRecursively();
+}
+
+// Points the system temporary folder elsewhere for the life of the object.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const QString& path)
+        : saved_(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryFolderAt() { qputenv("TMPDIR", saved_); }
+
+private:
+    QByteArray saved_;
+};
+
+struct NoFolderCase {
+    const char* name;
+    QString (*where)(const QTemporaryDir& dir); // the system temporary folder
+};
+
+void PrintTo(const NoFolderCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class NoPrivateFolder : public ::testing::TestWithParam<NoFolderCase> {};
+
+TEST_P(NoPrivateFolder, GivesNoFolderRatherThanASharedOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile(dir.filePath(QStringLiteral("file"))).open(QIODevice::WriteOnly));
+    QString given = QStringLiteral("not asked");
+    {
+        TemporaryFolderAt elsewhere(GetParam().where(dir));
+        given = modSub::GetTempDir();
+    }
+    EXPECT_EQ(given, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoPrivateFolder,
+                         ::testing::Values(NoFolderCase{"TemporaryFolderIsAFile",
+                                                        [](const QTemporaryDir& d) {
+                                                            return d.filePath(QStringLiteral("file"));
+                                                        }},
+                                           NoFolderCase{"TemporaryFolderIsMissing",
+                                                        [](const QTemporaryDir& d) {
+                                                            return d.filePath(QStringLiteral("gone/tmp"));
+                                                        }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TempName, IsEmptyWithoutAPrivateFolder) {
+    const QString tempPath = std::exchange(sTempPath, QString());
+    const QString name = modSub::GetTempName();
+    sTempPath = tempPath;
+    EXPECT_EQ(name, QString());
 }
 
 class FileExistsTest : public ::testing::Test {
