@@ -7,14 +7,6 @@
 #include "controls/treecontrol.h"
 #include "mainwindow/frmoption.h"
 
-namespace {
-
-QString listFilePath() {
-    return platform::programFolder() + QStringLiteral("/default.vsk");
-}
-
-} // namespace
-
 void frmMain::tlbMain_ButtonClick(const QString& key) {
     // Play and Stop belong to the player, which handles their clicks itself.
     if (key == QLatin1String("NEW"))
@@ -46,7 +38,7 @@ void frmMain::openList() {
         return;
     }
     // Unsaved changes are dropped without asking; a missing or damaged file is reported.
-    blist->ListLoad(listFilePath(), false);
+    blist->ListLoad(defaultListPath(), false);
     showRootAfterReplacement();
 }
 
@@ -61,7 +53,7 @@ void frmMain::showRootAfterReplacement() {
 }
 
 void frmMain::saveList() {
-    blist->ListSave(listFilePath(), false);
+    blist->ListSave(defaultListPath(), false);
 }
 
 void frmMain::showOptions() {

@@ -51,6 +51,8 @@ public:
     std::unique_ptr<clsBMSList> bsresult;
     // Creates the three catalogues, binds them to their views and clears them.
     void listNew();
+    // The one list file: start-up loads it, shutdown and the file commands save it.
+    static QString defaultListPath();
 
     // Window-wide state of the layout.
     QString ListTitle = QStringLiteral("vesk level 0");

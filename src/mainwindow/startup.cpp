@@ -11,13 +11,9 @@
 #include "mainwindow/settings.h"
 #include "support/globals.h"
 
-namespace {
-
-QString defaultListPath() {
+QString frmMain::defaultListPath() {
     return platform::programFolder() + QStringLiteral("/default.vsk");
 }
-
-} // namespace
 
 void frmMain::startUp() {
     SetListTitle(QStringLiteral("vesk level 0"));
