@@ -42,8 +42,10 @@ public:
     std::map<int, qint64> frames;  // sample number -> frames of its sound
     int startedTiming = 0;
     std::function<void(const Play&)> onPlay;
+    std::function<void()> onCreate;
 
     std::optional<qint32> createBuffer(int n, DecodedSound sound) override {
+        if (onCreate) onCreate();
         buffers[n] = sound.rate;
         frames[n] = sound.frames();
         return sound.rate;
