@@ -82,6 +82,17 @@ inline QByteArray chartText(std::initializer_list<std::string_view> lines,
     return text;
 }
 
+// Puts the player back as a fresh program has it: no device, no chart, no
+// queue, the window-less host.
+inline void resetPlayer() {
+    modDirectX::CloseSoundDevice();
+    modDirectX::sound = {};
+    modBMPlay::chart = {};
+    modBMPlay::playback = {};
+    modBMPlay::LastExtracted.clear();
+    modBMPlay::resetHost();
+}
+
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -109,13 +120,8 @@ protected:
     }
 
     void resetPlayer() {
-        modDirectX::CloseSoundDevice();
+        playertest::resetPlayer();
         device = nullptr;
-        modDirectX::sound = {};
-        modBMPlay::chart = {};
-        modBMPlay::playback = {};
-        modBMPlay::LastExtracted.clear();
-        modBMPlay::resetHost();
     }
 
     // Opens the (fake) device, as the first play request does.
