@@ -1,26 +1,22 @@
 #include "player/onsetclock.h"
 
-#include <algorithm>
-
-OnsetClock::OnsetClock(double framesPerMs)
-    : framesPerMs_(framesPerMs) {}
+OnsetClock::OnsetClock(double framesPerMs, double spreadFrames)
+    : framesPerMs_(framesPerMs)
+    , spreadFrames_(spreadFrames) {}
 
 void OnsetClock::observe(qint64 mixedFrames, qint64 nowMs) {
     const double difference = double(mixedFrames) - framesPerMs_ * double(nowMs);
-    if (observed_) {
-        const double allowed = kDriftAllowance * framesPerMs_ * double(std::max<qint64>(0, nowMs - lastMs_));
-        least_ = std::min(difference, least_ + allowed);
-    } else {
-        least_ = difference;
-    }
-    observed_ = true;
-    lastMs_ = nowMs;
+    while (!highest_.empty() && highest_.back().difference <= difference)
+        highest_.pop_back();
+    highest_.push_back({nowMs, difference});
+    while (highest_.front().ms < nowMs - kWindowMs)
+        highest_.pop_front();
 }
 
 bool OnsetClock::isStale(qint64 nowMs) const {
-    return !observed_ || nowMs - lastMs_ > kStaleAfterMs;
+    return highest_.empty() || nowMs - highest_.back().ms > kStaleAfterMs;
 }
 
 double OnsetClock::framesBehind(qint64 mixedFrames, double dueMs) const {
-    return double(mixedFrames) - (framesPerMs_ * dueMs + least_);
+    return double(mixedFrames) - (framesPerMs_ * dueMs + highest_.front().difference - spreadFrames_);
 }

@@ -21,14 +21,17 @@ constexpr ALCint kSourcesOfEachKind = 256;
 // than asked.
 constexpr double kNoticeAllowanceMs = 8.0;
 // The mixer of OpenAL Soft 1.19 runs up to half a period late (it sleeps half
-// a period between looks at the time), so a sound started now may begin up to
-// a period and a half after the frame its millisecond maps to.
+// a period between looks at the time), so while it keeps up its clock stands
+// up to a period and a half below where it stands just after mixing; the
+// clock seam's readings add up to a millisecond to that.
 constexpr double kPeriodsOfDelay = 1.5;
+constexpr double kReadingStepMs = 1.0;
 // Period assumed when the device does not report its rate of updates.
 constexpr double kDefaultPeriodFrames = 1024.0;
 // The comparison of the clocks at the start of playback looks this long
-// beyond one period and a half, reading both clocks this often.
-constexpr qint64 kTimingMarginUs = 1000;
+// beyond one period and a half, so that it spans several of the clock seam's
+// millisecond steps, reading both clocks this often.
+constexpr qint64 kTimingMarginUs = 5000;
 constexpr unsigned long kTimingReadEveryUs = 200;
 
 struct DeviceClose {
@@ -49,7 +52,7 @@ public:
         , context_(std::move(context))
         , rate_(deviceInteger(ALC_FREQUENCY, 44100))
         , periodFrames_(periodOf(deviceInteger(ALC_REFRESH, 0)))
-        , clock_(rate_ / 1000.0) {
+        , clock_(rate_ / 1000.0, kPeriodsOfDelay * periodFrames_ + kReadingStepMs * rate_ / 1000.0) {
         // The device's mixing clock tells where the next mix begins; without
         // it, only the scheduler's lateness can be made up for.
         if (alcIsExtensionPresent(device_.get(), "ALC_SOFT_device_clock"))
@@ -65,7 +68,7 @@ public:
     }
 
     double leadSeconds() const override {
-        return (kPeriodsOfDelay * periodFrames_ + kNoticeAllowanceMs * rate_ / 1000.0) / rate_;
+        return (kPeriodsOfDelay * periodFrames_ / rate_) + (kReadingStepMs + kNoticeAllowanceMs) / 1000.0;
     }
 
     std::optional<qint32> createBuffer(int n, DecodedSound sound) override {
