@@ -8,6 +8,7 @@
 // The sound device is opened before timing starts, as it is after the first
 // play of a session.
 #include "mainwindow/frmmain.h"
+#include "player/forwardingdevice.h"
 #include "player/moddirectx.h"
 #include "player/openaldevice.h"
 #include "player/playbms.h"
@@ -84,32 +85,21 @@ QString steadyChart() {
     return path;
 }
 
-// Forwards to OpenAL and notes when the first sound starts.
-class FirstNoteDevice : public SoundDevice {
+// Notes when the first sound starts.
+class FirstNoteDevice : public ForwardingDevice {
 public:
-    explicit FirstNoteDevice(std::unique_ptr<SoundDevice> real)
-        : real_(std::move(real)) {}
-    double leadSeconds() const override { return real_->leadSeconds(); }
-    std::optional<qint32> createBuffer(int n, DecodedSound sound) override {
-        return real_->createBuffer(n, std::move(sound));
-    }
-    void stop(int n) override { real_->stop(n); }
+    using ForwardingDevice::ForwardingDevice;
+
     void play(int n, qint64 skipFrames, double dueMs) override {
         if (!started) {
             started = true;
             if (onFirst) onFirst();
         }
-        real_->play(n, skipFrames, dueMs);
+        ForwardingDevice::play(n, skipFrames, dueMs);
     }
-    void release(int n) override { real_->release(n); }
-    void startTiming() override { real_->startTiming(); }
-    void keepTime() override { real_->keepTime(); }
 
     bool started = false;
     std::function<void()> onFirst;
-
-private:
-    std::unique_ptr<SoundDevice> real_;
 };
 
 FirstNoteDevice* openDevice() {

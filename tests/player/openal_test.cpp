@@ -1,6 +1,7 @@
 // Charts played end to end through OpenAL Soft, on the real clock, with the
 // output written to a WAV file (its wave writer) and read back: a real chart
 // with its keysounds, and keysounds that exist only as OGG and FLAC.
+#include "forwardingdevice.h"
 #include "player/openaldevice.h"
 #include "player/playbms.h"
 #include "playerfixture.h"
@@ -11,32 +12,23 @@ using playertest::chartText;
 
 namespace {
 
-// Forwards to the real device and remembers which samples were started.
-class RecordingDevice : public SoundDevice {
+// Remembers the rate of every buffer made and which samples were started.
+class RecordingDevice : public ForwardingDevice {
 public:
-    explicit RecordingDevice(std::unique_ptr<SoundDevice> real)
-        : real_(std::move(real)) {}
+    using ForwardingDevice::ForwardingDevice;
 
-    double leadSeconds() const override { return real_->leadSeconds(); }
     std::optional<qint32> createBuffer(int n, DecodedSound sound) override {
-        const auto rate = real_->createBuffer(n, std::move(sound));
+        const auto rate = ForwardingDevice::createBuffer(n, std::move(sound));
         if (rate) rates[n] = *rate;
         return rate;
     }
-    void stop(int n) override { real_->stop(n); }
     void play(int n, qint64 skipFrames, double dueMs) override {
         played.push_back(n);
-        real_->play(n, skipFrames, dueMs);
+        ForwardingDevice::play(n, skipFrames, dueMs);
     }
-    void release(int n) override { real_->release(n); }
-    void startTiming() override { real_->startTiming(); }
-    void keepTime() override { real_->keepTime(); }
 
     std::map<int, qint32> rates;
     std::vector<int> played;
-
-private:
-    std::unique_ptr<SoundDevice> real_;
 };
 
 class OpenAlTest : public ::testing::Test {
