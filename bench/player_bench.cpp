@@ -9,9 +9,9 @@
 // play of a session.
 #include "mainwindow/frmmain.h"
 #include "player/forwardingdevice.h"
-#include "player/moddirectx.h"
 #include "player/openaldevice.h"
 #include "player/playbms.h"
+#include "player/samples.h"
 #include "soundwriter.h"
 #include "support/globals.h"
 #include "support/platform.h"
@@ -104,15 +104,15 @@ public:
 
 FirstNoteDevice* openDevice() {
     FirstNoteDevice* device = nullptr;
-    modDirectX::CloseSoundDevice();
-    modDirectX::deviceFactory() = [&device]() -> std::unique_ptr<SoundDevice> {
-        auto real = openOpenAlDevice();
+    modBMPlay::CloseSoundDevice();
+    modBMPlay::deviceFactory() = [&device]() -> std::unique_ptr<modDirectX::SoundDevice> {
+        auto real = modDirectX::openOpenAlDevice();
         if (!real) return nullptr;
         auto made = std::make_unique<FirstNoteDevice>(std::move(real));
         device = made.get();
         return made;
     };
-    modDirectX::InitSound();
+    modBMPlay::InitSound();
     return device;
 }
 
@@ -135,8 +135,8 @@ void BM_StartUntilFirstNote(benchmark::State& state) {
         QElapsedTimer elapsed;
         device->onFirst = [&] {
             state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
-            state.counters["samples_loaded"] = double(std::count(
-                modDirectX::sound.SampleBuffer.cbegin(), modDirectX::sound.SampleBuffer.cend(), true));
+            state.counters["samples_loaded"] = double(std::count(modBMPlay::sound.SampleBuffer.cbegin(),
+                                                                 modBMPlay::sound.SampleBuffer.cend(), true));
             // The play loop ends at its next pass.
             modBMPlay::StopPlayback();
         };
@@ -190,6 +190,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    modDirectX::CloseSoundDevice();
+    modBMPlay::CloseSoundDevice();
     return 0;
 }

@@ -5,8 +5,8 @@
 // recording are compared with the note times worked out here from the chart's
 // own numbers, after taking away the constant delay of the output (the median
 // difference): what remains is the timing error of each note.
-#include "player/moddirectx.h"
 #include "player/playbms.h"
+#include "player/samples.h"
 #include "recording.h"
 #include "soundwriter.h"
 #include "support/globals.h"
@@ -126,7 +126,7 @@ void BM_NoteOnsetError(benchmark::State& state) {
     for (auto _ : state) {
         modBMPlay::playBMS(chart);
         // Closing the device completes the recording.
-        modDirectX::CloseSoundDevice();
+        modBMPlay::CloseSoundDevice();
         const std::optional<testsupport::Recording> recording = testsupport::readRecording(recordingFile());
         if (!recording) {
             state.SkipWithError("no recording");

@@ -3,7 +3,7 @@
 #include "archive/modarcglobal.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
-#include "player/moddirectx.h"
+#include "player/samples.h"
 #include "player/scratchextract.h"
 #include "player/timebase.h"
 #include "support/globals.h"
@@ -80,7 +80,7 @@ bool PrepareChart(const QString& path) {
 }
 
 void ResetChart() {
-    modDirectX::ReleaseSamples();
+    modBMPlay::ReleaseSamples();
     chart = Chart{};
     // The play flags stay: a chart that plays around this one (a request
     // made while it loaded) must still see its stop request.
@@ -103,7 +103,7 @@ void ReadChart(const QString& path) {
         // Loaded now unless loaded while playing; tried once either way, so
         // that a sample that fails is not tried again at each of its notes.
         if (RealtimeLoad) return;
-        modDirectX::LoadSample(n);
+        modBMPlay::LoadSample(n);
         chart.SampleLoaded[size_t(n)] = kSampleDone;
     });
 }

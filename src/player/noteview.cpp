@@ -1,7 +1,7 @@
 #include "player/noteview.h"
 
 #include "player/chart.h"
-#include "player/moddirectx.h"
+#include "player/samples.h"
 #include "player/scheduler.h"
 #include "support/platform.h"
 #include "support/rounding.h"
@@ -30,9 +30,9 @@ NoteView noteViewNow() {
                                    std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
     view.red = flashLevel(p.ElapsedMs - p.FlashTime[1]);
     view.green = flashLevel(p.ElapsedMs - p.FlashTime[0]);
-    view.queueCount = modDirectX::sound.QueueCount;
+    view.queueCount = modBMPlay::sound.QueueCount;
     for (int i = 0; i < view.queueCount; ++i)
-        view.queue << queueEntryText(modDirectX::sound.LoadQueue[size_t(i)]);
+        view.queue << queueEntryText(modBMPlay::sound.LoadQueue[size_t(i)]);
     return view;
 }
 

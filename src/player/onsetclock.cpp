@@ -1,5 +1,7 @@
 #include "player/onsetclock.h"
 
+namespace modDirectX {
+
 OnsetClock::OnsetClock(double framesPerMs, double spreadFrames)
     : framesPerMs_(framesPerMs)
     , spreadFrames_(spreadFrames) {}
@@ -20,3 +22,5 @@ bool OnsetClock::isStale(qint64 nowMs) const {
 double OnsetClock::framesBehind(qint64 mixedFrames, double dueMs) const {
     return double(mixedFrames) - (framesPerMs_ * dueMs + highest_.front().difference - spreadFrames_);
 }
+
+} // namespace modDirectX

@@ -21,6 +21,8 @@
 #include <QtGlobal>
 #include <deque>
 
+namespace modDirectX {
+
 class OnsetClock {
 public:
     // framesPerMs: the device's rate in frames per millisecond; spreadFrames:
@@ -57,3 +59,5 @@ private:
     // useless: their differences fall from the front, the front is the greatest.
     std::deque<Reading> highest_;
 };
+
+} // namespace modDirectX

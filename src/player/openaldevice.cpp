@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 
+namespace modDirectX {
 namespace {
 
 // One source per sample number, mono or stereo; ask for room for all of either.
@@ -208,3 +209,5 @@ std::unique_ptr<SoundDevice> openOpenAlDevice() {
     if (!context || alcMakeContextCurrent(context.get()) != ALC_TRUE) return nullptr;
     return std::make_unique<OpenAlDevice>(std::move(device), std::move(context));
 }
+
+} // namespace modDirectX

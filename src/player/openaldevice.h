@@ -6,5 +6,9 @@
 
 #include <memory>
 
+namespace modDirectX {
+
 // Opens the default output device; null when there is none or it fails.
 std::unique_ptr<SoundDevice> openOpenAlDevice();
+
+} // namespace modDirectX

@@ -1,8 +1,8 @@
 #include "player/playbms.h"
 
 #include "player/loader.h"
-#include "player/moddirectx.h"
 #include "player/playerhost.h"
+#include "player/samples.h"
 #include "player/scheduler.h"
 #include "support/platform.h"
 
@@ -10,7 +10,7 @@ namespace modBMPlay {
 
 void playBMS(const QString& Filename) {
     const quint64 command = ++playback.Commands;
-    if (!modDirectX::sound.SoundReady) modDirectX::InitSound();
+    if (!modBMPlay::sound.SoundReady) modBMPlay::InitSound();
     // A chart that plays stops first; its loop ends when this request returns.
     playback.Playing = false;
     playback.StopRequested = true;
@@ -18,7 +18,7 @@ void playBMS(const QString& Filename) {
     platform::doEvents();
     // A command given meanwhile has taken over.
     if (playback.Commands != command) return;
-    modDirectX::ReleaseSamples();
+    modBMPlay::ReleaseSamples();
     if (!PrepareChart(Filename)) return;
     SeekTo(0, true);
     if (playback.Commands != command) return;
@@ -30,7 +30,7 @@ void StopPlayback() {
     playback.StopRequested = true;
     playback.Playing = false;
     host().stopSchedulerTimer();
-    modDirectX::ReleaseSamples();
+    modBMPlay::ReleaseSamples();
 }
 
 } // namespace modBMPlay

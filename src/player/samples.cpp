@@ -1,8 +1,8 @@
 // Loading samples into buffers and starting them for notes.
+#include "player/samples.h"
 #include "archive/carc.h"
 #include "archive/modarcglobal.h"
 #include "player/chart.h"
-#include "player/moddirectx.h"
 #include "player/openaldevice.h"
 #include "player/scratchextract.h"
 #include "player/timebase.h"
@@ -12,17 +12,15 @@
 
 #include <QFile>
 
-namespace modDirectX {
+namespace modBMPlay {
 namespace {
-
-using modBMPlay::chart;
 
 // A note further behind than this starts part way into its sound, in time
 // with the chart; a nearer one starts from its beginning.
 constexpr double kSkipBeyondSeconds = 0.1;
 
 bool isSampleNumber(int n) {
-    return n >= 0 && n < modBMPlay::kSampleCount;
+    return n >= 0 && n < kSampleCount;
 }
 
 // The archiver is busy with an extraction (or cannot say): the sample waits.
@@ -51,7 +49,7 @@ QString plainSampleFile(const QString& sampleName) {
 } // namespace
 
 DeviceFactory& deviceFactory() {
-    static DeviceFactory factory = openOpenAlDevice;
+    static DeviceFactory factory = modDirectX::openOpenAlDevice;
     return factory;
 }
 
@@ -74,14 +72,14 @@ void LoadSample(int n) {
     const QString& sampleName = chart.SampleName[size_t(n)];
     QString file;
     bool extracted = false;
-    if (const auto form = modBMPlay::splitArchiveForm(sampleName)) {
+    if (const auto form = splitArchiveForm(sampleName)) {
         if (!chart.archive || archiverBusy(*chart.archive)) {
             QueueSample(n);
             return;
         }
         const QString member =
             chart.keysounds.inArchive(*chart.archive, form->archive, QString(), form->inner);
-        if (member.isEmpty() || !modBMPlay::extractMember(*chart.archive, form->archive, member)) return;
+        if (member.isEmpty() || !extractMember(*chart.archive, form->archive, member)) return;
         file = modArcGlobal::ScratchFolder() + member.sliced(member.lastIndexOf(QLatin1Char('/')) + 1);
         extracted = true;
     } else {
@@ -89,7 +87,8 @@ void LoadSample(int n) {
     }
     if (file.isEmpty()) return;
 
-    std::optional<DecodedSound> decoded = decodeSound(file, sound.device->leadSeconds());
+    std::optional<modDirectX::DecodedSound> decoded =
+        modDirectX::decodeSound(file, sound.device->leadSeconds());
     // A sample taken out of its archive is needed only until it is decoded.
     if (extracted) QFile::remove(file);
     if (!decoded) return;
@@ -97,7 +96,7 @@ void LoadSample(int n) {
     if (!rate) return;
     sound.SampleBuffer[size_t(n)] = true;
     sound.SampleFrequency[size_t(n)] = *rate;
-    chart.SampleLoaded[size_t(n)] = modBMPlay::kSampleDone;
+    chart.SampleLoaded[size_t(n)] = kSampleDone;
 }
 
 void PlaySample(int n, qint32 tick) {
@@ -109,7 +108,7 @@ void PlaySample(int n, qint32 tick) {
         LoadSample(n);
         if (!sound.SampleBuffer[size_t(n)]) return;
     }
-    const modBMPlay::Playback& time = modBMPlay::playback;
+    const Playback& time = playback;
     const double rate = sound.SampleFrequency[size_t(n)];
     const qint64 now = platform::tickCount();
     // How far into the sound the note's time lies now, in frames (a note at
@@ -143,7 +142,7 @@ void LoadQueuedSample() {
 }
 
 void ReleaseSamples() {
-    for (int n = 0; n < modBMPlay::kSampleCount; ++n) {
+    for (int n = 0; n < kSampleCount; ++n) {
         if (sound.device && sound.SampleBuffer[size_t(n)]) {
             sound.device->stop(n);
             sound.device->release(n);
@@ -160,4 +159,4 @@ void CloseSoundDevice() {
     sound.noDeviceToTell = false;
 }
 
-} // namespace modDirectX
+} // namespace modBMPlay

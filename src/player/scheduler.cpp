@@ -1,8 +1,8 @@
 #include "player/scheduler.h"
 
 #include "player/chart.h"
-#include "player/moddirectx.h"
 #include "player/playerhost.h"
+#include "player/samples.h"
 #include "support/modgeneral.h"
 #include "support/platform.h"
 #include "support/rounding.h"
@@ -13,7 +13,7 @@
 namespace modBMPlay {
 namespace {
 
-using modDirectX::sound;
+using modBMPlay::sound;
 
 bool isKeyNote(int ch) {
     return ch >= channel::kFirstKey && ch <= channel::kLastKey && ch != channel::kScratch &&
@@ -34,12 +34,12 @@ void fire(const PlayEvent& event, double position, qint64 elapsed) {
     Playback& p = playback;
     const bool inTime = position - event.tick < kLateNoteTicks;
     if (event.channel == channel::kBackground) {
-        if (inTime) modDirectX::PlaySample(event.value, event.tick);
+        if (inTime) modBMPlay::PlaySample(event.value, event.tick);
     } else if (event.channel == channel::kTempo) {
         p.changeTempo(event.tick, event.value);
     } else if (event.channel == channel::kScratch || isKeyNote(event.channel)) {
         // A note too late to sound still lights the note view.
-        if (inTime) modDirectX::PlaySample(event.value, event.tick);
+        if (inTime) modBMPlay::PlaySample(event.value, event.tick);
         p.FlashTime[event.channel == channel::kScratch ? 1 : 0] = elapsed;
     } else if (event.channel == channel::kBarLine) {
         p.CurrentMeasure = event.measure;
@@ -53,7 +53,7 @@ void lookahead(double position) {
     for (; i < chart.EventCount() && chart.PlayEvents[size_t(i)].tick <= position + kLookaheadTicks; ++i) {
         const PlayEvent& event = chart.PlayEvents[size_t(i)];
         if (isQueuedSound(event.channel) && chart.SampleLoaded[event.value] == 0)
-            modDirectX::QueueSample(event.value);
+            modBMPlay::QueueSample(event.value);
     }
     // At the end of the table everything has been looked at: nothing is
     // queued again at every pass.
@@ -73,7 +73,7 @@ void preloadAndStart() {
     for (qsizetype i = 0; i < chart.EventCount(); ++i) {
         const PlayEvent event = chart.PlayEvents[size_t(i)];
         if (!isPreloadedSound(event.channel)) continue;
-        modDirectX::LoadSample(event.value);
+        modBMPlay::LoadSample(event.value);
         if (first < 0)
             first = i;
         else if (event.tick > chart.PlayEvents[size_t(first)].tick + kTicksPerMeasure)
@@ -119,7 +119,7 @@ void PlayLoop() {
     p.FlashTime = {p.ElapsedMs, p.ElapsedMs};
     if (sound.noDeviceToTell) {
         sound.noDeviceToTell = false;
-        platform::status(modDirectX::noDeviceText());
+        platform::status(modBMPlay::noDeviceText());
         p.NoticeUntil = platform::tickCount() + kNoticeMs;
     }
     while (!p.StopRequested) {
@@ -159,12 +159,12 @@ void SeekTo(qint32 target, bool preload) {
 
 void SchedulerTimer() {
     SchedulerStep();
-    if (sound.QueueCount > 0) modDirectX::LoadQueuedSample();
+    if (sound.QueueCount > 0) modBMPlay::LoadQueuedSample();
     if (playback.StopRequested || !playback.Playing) host().stopSchedulerTimer();
 }
 
 void StatusTimer() {
-    platform::status(platform::tickCount() < playback.NoticeUntil ? modDirectX::noDeviceText()
+    platform::status(platform::tickCount() < playback.NoticeUntil ? modBMPlay::noDeviceText()
                                                                   : PlayingStatusText());
 }
 

@@ -7,6 +7,7 @@
 // its messages between them; the window's 10 ms timer runs them too while a
 // menu or dialog holds the loop up.
 
+#include "player/chart.h"
 #include "player/timebase.h"
 
 #include <QString>
@@ -16,9 +17,9 @@ namespace modBMPlay {
 // The play loop rests this long between passes.
 inline constexpr int kPlayLoopRestMs = 5;
 // A note the position has passed by this many ticks (a beat) no longer sounds.
-inline constexpr int kLateNoteTicks = 48;
+inline constexpr int kLateNoteTicks = kTicksPerBeat;
 // The lookahead queues the samples of notes up to a measure ahead.
-inline constexpr int kLookaheadTicks = 192;
+inline constexpr int kLookaheadTicks = kTicksPerMeasure;
 // How long the status line tells that there is no sound device.
 inline constexpr qint64 kNoticeMs = 3000;
 

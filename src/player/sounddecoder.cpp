@@ -6,6 +6,8 @@
 #include <memory>
 #include <sndfile.h>
 
+namespace modDirectX {
+
 namespace {
 
 // Keysounds last seconds and a chart's background track a few minutes; the
@@ -73,3 +75,5 @@ std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds)
     if (sound.frames() == sound.leadFrames) return std::nullopt;
     return sound;
 }
+
+} // namespace modDirectX

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+namespace modDirectX {
+
 struct DecodedSound {
     qint32 rate = 0;             // frames per second
     int channels = 0;            // 1 or 2
@@ -20,3 +22,5 @@ struct DecodedSound {
 // The sound of the file with leadSeconds of silence in front of it; nothing
 // when the file does not decode.
 std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds = 0.0);
+
+} // namespace modDirectX

@@ -1,7 +1,8 @@
 #pragma once
-// What the player needs of a sound output: one buffer per sample number, made
-// from a decoded sound; stop; play once; release. The one real output is
-// OpenAL Soft (openaldevice.h); tests put a recording one in its place.
+// The sound device (modDirectX): what the player needs of a sound output. One
+// buffer per sample number, made from a decoded sound; stop; play once;
+// release. The one real output is OpenAL Soft (openaldevice.h), with sounds
+// decoded by libsndfile (sounddecoder.h); tests put a recording one in its place.
 //
 // Every call is made with its errors ignored: a call that fails changes
 // nothing and the caller goes on.
@@ -10,6 +11,8 @@
 
 #include <QtGlobal>
 #include <optional>
+
+namespace modDirectX {
 
 class SoundDevice {
 public:
@@ -40,3 +43,5 @@ public:
     // Called at each pass of the scheduler, for the same purpose.
     virtual void keepTime() {}
 };
+
+} // namespace modDirectX

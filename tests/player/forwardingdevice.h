@@ -6,13 +6,13 @@
 
 #include <memory>
 
-class ForwardingDevice : public SoundDevice {
+class ForwardingDevice : public modDirectX::SoundDevice {
 public:
-    explicit ForwardingDevice(std::unique_ptr<SoundDevice> real)
+    explicit ForwardingDevice(std::unique_ptr<modDirectX::SoundDevice> real)
         : real_(std::move(real)) {}
 
     double leadSeconds() const override { return real_->leadSeconds(); }
-    std::optional<qint32> createBuffer(int n, DecodedSound sound) override {
+    std::optional<qint32> createBuffer(int n, modDirectX::DecodedSound sound) override {
         return real_->createBuffer(n, std::move(sound));
     }
     void stop(int n) override { real_->stop(n); }
@@ -22,5 +22,5 @@ public:
     void keepTime() override { real_->keepTime(); }
 
 private:
-    std::unique_ptr<SoundDevice> real_;
+    std::unique_ptr<modDirectX::SoundDevice> real_;
 };

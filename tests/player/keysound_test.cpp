@@ -138,7 +138,7 @@ TEST_F(KeysoundTest, ArchiveReadOneSampleAtATimeFindsMembersUnderOtherCasesAndFo
     EXPECT_EQ(chart.SampleName[2], zip + QStringLiteral(">song/snd\\Hat.wav"));
     EXPECT_TRUE(device->buffers.empty()) << "nothing is loaded before playback";
     for (int n : {1, 2, 3})
-        modDirectX::LoadSample(n);
+        modBMPlay::LoadSample(n);
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
     // Each sample is deleted once decoded: only the chart stays.
     EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files),

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Player, BarColours,
 
 TEST_F(NoteViewTest, QueueIsListedInHexadecimal) {
     for (int n : {5, 26, 255})
-        modDirectX::QueueSample(n);
+        modBMPlay::QueueSample(n);
     const NoteView view = noteViewNow();
     EXPECT_EQ(view.queueCount, 3);
     EXPECT_EQ(view.queue, (QStringList{QStringLiteral("05"), QStringLiteral("1A"), QStringLiteral("FF")}));

@@ -25,19 +25,20 @@ qint64 mixedAt(qint64 trueUs, double speed = 1.0, qint64 lagUs = 0) {
 }
 
 // Readings at random moments over a span, as the play loop makes them.
-void observeSpan(OnsetClock& clock, qint64 fromUs, qint64 toUs, double speed = 1.0, qint64 lagUs = 0) {
+void observeSpan(modDirectX::OnsetClock& clock, qint64 fromUs, qint64 toUs, double speed = 1.0,
+                 qint64 lagUs = 0) {
     QRandomGenerator random(7);
     for (qint64 us = fromUs; us < toUs; us += 3000 + random.bounded(4000))
         clock.observe(mixedAt(us, speed, lagUs), us / 1000);
 }
 
 // How far behind its note a sound started at callUs for a note lateUs earlier begins.
-double behindFor(const OnsetClock& clock, qint64 callUs, qint64 lateUs, double speed = 1.0) {
+double behindFor(const modDirectX::OnsetClock& clock, qint64 callUs, qint64 lateUs, double speed = 1.0) {
     return clock.framesBehind(mixedAt(callUs, speed), double(callUs - lateUs) / 1000.0);
 }
 
 TEST(PlayerOnsetClock, KeepsTheHighestReading) {
-    OnsetClock clock(kFramesPerMs, 100);
+    modDirectX::OnsetClock clock(kFramesPerMs, 100);
     clock.observe(1000, 10); // 1000 - 441 = 559
     clock.observe(1100, 11); // 614.9: higher, taken
     EXPECT_NEAR(clock.framesBehind(1100, 11.0), 100, 0.01);
@@ -46,7 +47,7 @@ TEST(PlayerOnsetClock, KeepsTheHighestReading) {
 }
 
 TEST(PlayerOnsetClock, SoundsStartedInTimeNeverBeginAheadOfTheirNotes) {
-    OnsetClock clock(kFramesPerMs, kSpread);
+    modDirectX::OnsetClock clock(kFramesPerMs, kSpread);
     observeSpan(clock, 0, 500'000);
     QRandomGenerator random(11);
     for (int i = 0; i < 2000; ++i) {
@@ -59,7 +60,7 @@ TEST(PlayerOnsetClock, SoundsStartedInTimeNeverBeginAheadOfTheirNotes) {
 }
 
 TEST(PlayerOnsetClock, MixerFallingBehindForAWhileDoesNotMoveTheMapping) {
-    OnsetClock clock(kFramesPerMs, kSpread);
+    modDirectX::OnsetClock clock(kFramesPerMs, kSpread);
     observeSpan(clock, 0, 1'000'000);
     const double before = behindFor(clock, 1'000'000, 0);
     // A quarter second in which the mixer lags 5 ms, then keeps up again.
@@ -70,7 +71,7 @@ TEST(PlayerOnsetClock, MixerFallingBehindForAWhileDoesNotMoveTheMapping) {
 
 TEST(PlayerOnsetClock, FollowsADeviceClockThatDriftsEitherWay) {
     for (const double speed : {1.0001, 0.9999}) {
-        OnsetClock clock(kFramesPerMs, kSpread);
+        modDirectX::OnsetClock clock(kFramesPerMs, kSpread);
         // A minute of playing: 100 ppm is 6 ms.
         observeSpan(clock, 0, 60'000'000, speed);
         const double behind = behindFor(clock, 60'000'000, 0, speed);
@@ -80,21 +81,22 @@ TEST(PlayerOnsetClock, FollowsADeviceClockThatDriftsEitherWay) {
 }
 
 TEST(PlayerOnsetClock, ForgetsReadingsOlderThanItsWindow) {
-    OnsetClock clock(kFramesPerMs, 0);
+    modDirectX::OnsetClock clock(kFramesPerMs, 0);
     clock.observe(1000, 0); // difference 1000
     clock.observe(441, 10); // difference 0
     EXPECT_NEAR(clock.framesBehind(441, 10.0), -1000, 0.01);
-    clock.observe(441 + qint64(kFramesPerMs * OnsetClock::kWindowMs), 10 + OnsetClock::kWindowMs);
+    clock.observe(441 + qint64(kFramesPerMs * modDirectX::OnsetClock::kWindowMs),
+                  10 + modDirectX::OnsetClock::kWindowMs);
     // The reading at 0 ms has left the window: the highest difference is 0 now.
     EXPECT_NEAR(clock.framesBehind(441, 10.0), 0, 0.01);
 }
 
 TEST(PlayerOnsetClock, ReadingsGoStaleAfterASecond) {
-    OnsetClock clock(kFramesPerMs, kSpread);
+    modDirectX::OnsetClock clock(kFramesPerMs, kSpread);
     EXPECT_TRUE(clock.isStale(0));
     clock.observe(0, 100);
-    EXPECT_FALSE(clock.isStale(100 + OnsetClock::kStaleAfterMs));
-    EXPECT_TRUE(clock.isStale(101 + OnsetClock::kStaleAfterMs));
+    EXPECT_FALSE(clock.isStale(100 + modDirectX::OnsetClock::kStaleAfterMs));
+    EXPECT_TRUE(clock.isStale(101 + modDirectX::OnsetClock::kStaleAfterMs));
 }
 
 } // namespace

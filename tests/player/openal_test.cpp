@@ -17,7 +17,7 @@ class RecordingDevice : public ForwardingDevice {
 public:
     using ForwardingDevice::ForwardingDevice;
 
-    std::optional<qint32> createBuffer(int n, DecodedSound sound) override {
+    std::optional<qint32> createBuffer(int n, modDirectX::DecodedSound sound) override {
         const auto rate = ForwardingDevice::createBuffer(n, std::move(sound));
         if (rate) rates[n] = *rate;
         return rate;
@@ -53,9 +53,9 @@ protected:
         playertest::resetPlayer();
         seamsBefore = platform::seams();
         platform::seams().status = [this](const QString& text) { statuses << text; };
-        factoryBefore = modDirectX::deviceFactory();
-        modDirectX::deviceFactory() = [this]() -> std::unique_ptr<SoundDevice> {
-            std::unique_ptr<SoundDevice> real = openOpenAlDevice();
+        factoryBefore = modBMPlay::deviceFactory();
+        modBMPlay::deviceFactory() = [this]() -> std::unique_ptr<modDirectX::SoundDevice> {
+            std::unique_ptr<modDirectX::SoundDevice> real = modDirectX::openOpenAlDevice();
             if (!real) return nullptr;
             auto made = std::make_unique<RecordingDevice>(std::move(real));
             device = made.get();
@@ -65,13 +65,13 @@ protected:
 
     void TearDown() override {
         playertest::resetPlayer();
-        modDirectX::deviceFactory() = factoryBefore;
+        modBMPlay::deviceFactory() = factoryBefore;
         platform::seams() = seamsBefore;
     }
 
     // Closes the device, which completes the file, and reads it back.
     testsupport::Recording recorded() {
-        modDirectX::CloseSoundDevice();
+        modBMPlay::CloseSoundDevice();
         device = nullptr;
         const std::optional<testsupport::Recording> recording = testsupport::readRecording(outputFile());
         EXPECT_TRUE(recording);
@@ -82,7 +82,7 @@ protected:
     RecordingDevice* device = nullptr;
     QStringList statuses;
     platform::Seams seamsBefore;
-    modDirectX::DeviceFactory factoryBefore;
+    modBMPlay::DeviceFactory factoryBefore;
 };
 
 TEST_F(OpenAlTest, RealChartPlaysWithItsKeysounds) {

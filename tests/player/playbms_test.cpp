@@ -44,7 +44,7 @@ TEST_F(PlayBmsTest, FirstRequestOpensTheDeviceAndPlaysToTheEnd) {
     const qint64 started = now;
     playBMS(first);
     ASSERT_NE(device, nullptr);
-    EXPECT_TRUE(modDirectX::sound.SoundReady);
+    EXPECT_TRUE(modBMPlay::sound.SoundReady);
     EXPECT_EQ(device->playedSamples(), std::vector<int>(8, 1));
     EXPECT_GE(now - started, 9 * 1600) << "one measure beyond the last data";
     EXPECT_EQ(completions(), 1);
@@ -68,7 +68,7 @@ TEST_F(PlayBmsTest, RequestForAMissingFileStopsTheChartAndStartsNothing) {
     EXPECT_EQ(device->playedSamples(), (std::vector<int>{1, 1}));
     EXPECT_EQ(completions(), 1);
     EXPECT_FALSE(playback.Playing);
-    EXPECT_FALSE(modDirectX::sound.SampleBuffer[1]) << "its samples are released";
+    EXPECT_FALSE(modBMPlay::sound.SampleBuffer[1]) << "its samples are released";
 }
 
 TEST_F(PlayBmsTest, StopWhileTheChartLoadsKeepsItFromStarting) {

@@ -3,8 +3,8 @@
 // sound files written into a temporary folder.
 
 #include "player/chart.h"
-#include "player/moddirectx.h"
 #include "player/playerhost.h"
+#include "player/samples.h"
 #include "player/sounddevice.h"
 #include "player/timebase.h"
 #include "soundwriter.h"
@@ -26,7 +26,7 @@
 namespace playertest {
 
 // Remembers what the player asked of it; plays nothing.
-class FakeSoundDevice : public SoundDevice {
+class FakeSoundDevice : public modDirectX::SoundDevice {
 public:
     struct Play {
         int n;
@@ -44,7 +44,7 @@ public:
     std::function<void(const Play&)> onPlay;
     std::function<void()> onCreate;
 
-    std::optional<qint32> createBuffer(int n, DecodedSound sound) override {
+    std::optional<qint32> createBuffer(int n, modDirectX::DecodedSound sound) override {
         if (onCreate) onCreate();
         buffers[n] = sound.rate;
         frames[n] = sound.frames();
@@ -85,8 +85,8 @@ inline QByteArray chartText(std::initializer_list<std::string_view> lines,
 // Puts the player back as a fresh program has it: no device, no chart, no
 // queue, the window-less host.
 inline void resetPlayer() {
-    modDirectX::CloseSoundDevice();
-    modDirectX::sound = {};
+    modBMPlay::CloseSoundDevice();
+    modBMPlay::sound = {};
     modBMPlay::chart = {};
     modBMPlay::playback = {};
     modBMPlay::LastExtracted.clear();
@@ -103,7 +103,7 @@ protected:
         platform::seams().tickCount = [this] { return now; };
         platform::seams().status = [this](const QString& text) { statuses << text; };
         resetPlayer();
-        modDirectX::deviceFactory() = [this] {
+        modBMPlay::deviceFactory() = [this] {
             auto made = std::make_unique<FakeSoundDevice>();
             device = made.get();
             return made;
@@ -114,7 +114,7 @@ protected:
 
     void TearDown() override {
         resetPlayer();
-        modDirectX::deviceFactory() = factoryBefore;
+        modBMPlay::deviceFactory() = factoryBefore;
         platform::seams() = seamsBefore;
         resetGlobals();
     }
@@ -126,7 +126,7 @@ protected:
 
     // Opens the (fake) device, as the first play request does.
     void initSound() {
-        modDirectX::InitSound();
+        modBMPlay::InitSound();
         ASSERT_NE(device, nullptr);
     }
 
@@ -153,7 +153,7 @@ protected:
     FakeSoundDevice* device = nullptr;
     QStringList statuses;
     platform::Seams seamsBefore;
-    modDirectX::DeviceFactory factoryBefore = modDirectX::deviceFactory();
+    modBMPlay::DeviceFactory factoryBefore = modBMPlay::deviceFactory();
 };
 
 } // namespace playertest

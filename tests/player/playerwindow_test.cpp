@@ -23,8 +23,8 @@ protected:
         // Fresh player first: the window hands it its timers and note view.
         playertest::resetPlayer();
         WindowTest::SetUp();
-        factoryBefore = modDirectX::deviceFactory();
-        modDirectX::deviceFactory() = [this] {
+        factoryBefore = modBMPlay::deviceFactory();
+        modBMPlay::deviceFactory() = [this] {
             auto made = std::make_unique<playertest::FakeSoundDevice>();
             device = made.get();
             return made;
@@ -40,7 +40,7 @@ protected:
 
     void TearDown() override {
         playertest::resetPlayer();
-        modDirectX::deviceFactory() = factoryBefore;
+        modBMPlay::deviceFactory() = factoryBefore;
         WindowTest::TearDown();
     }
 
@@ -86,7 +86,7 @@ protected:
 
     // Arms stopAtFirstNote once the first request has opened the device.
     void whenDeviceOpens(std::function<void()> then) {
-        modDirectX::deviceFactory() = [this, then] {
+        modBMPlay::deviceFactory() = [this, then] {
             auto made = std::make_unique<playertest::FakeSoundDevice>();
             device = made.get();
             then();
@@ -97,7 +97,7 @@ protected:
     int completions() const { return int(statuses.count(QStringLiteral("i-kwo:01 - Play completed"))); }
 
     playertest::FakeSoundDevice* device = nullptr;
-    modDirectX::DeviceFactory factoryBefore;
+    modBMPlay::DeviceFactory factoryBefore;
     QString chartA;
     QString chartB;
 };

@@ -8,7 +8,6 @@
 #include "playerfixture.h"
 
 using namespace modBMPlay;
-using namespace modDirectX;
 using playertest::chartText;
 
 namespace {
@@ -143,7 +142,7 @@ class NoDeviceTest : public playertest::PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
-        modDirectX::deviceFactory() = [] { return std::unique_ptr<SoundDevice>(); };
+        modBMPlay::deviceFactory() = [] { return std::unique_ptr<modDirectX::SoundDevice>(); };
     }
 };
 

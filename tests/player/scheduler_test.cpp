@@ -175,13 +175,13 @@ TEST_F(SchedulerTest, LookaheadQueuesTheSamplesOfTheNextMeasureOnce) {
     // A measure before tick 768 the note of sample 2 comes into view, half a
     // measure later that of sample 3.
     runUntil(startedAt + 3 * 1600 + 1);
-    ASSERT_EQ(modDirectX::sound.QueueCount, 1);
-    EXPECT_EQ(modDirectX::sound.LoadQueue[0], 2);
+    ASSERT_EQ(modBMPlay::sound.QueueCount, 1);
+    EXPECT_EQ(modBMPlay::sound.LoadQueue[0], 2);
     runUntil(startedAt + 3 * 1600 + 801);
-    ASSERT_EQ(modDirectX::sound.QueueCount, 2);
-    EXPECT_EQ(modDirectX::sound.LoadQueue[1], 3);
+    ASSERT_EQ(modBMPlay::sound.QueueCount, 2);
+    EXPECT_EQ(modBMPlay::sound.LoadQueue[1], 3);
     runUntil(startedAt + 3 * 1600 + 1000);
-    EXPECT_EQ(modDirectX::sound.QueueCount, 2) << "each note is queued once";
+    EXPECT_EQ(modBMPlay::sound.QueueCount, 2) << "each note is queued once";
 }
 
 TEST_F(SchedulerTest, LookaheadStartsAgainFromTheSeekTarget) {
@@ -189,19 +189,19 @@ TEST_F(SchedulerTest, LookaheadStartsAgainFromTheSeekTarget) {
     // Sample 2 has no file: it stays unloaded, and is queued wherever seen.
     start({"#BPM 150", "#WAV01 a.wav", "#WAV02 missing.wav", "#00011:01", "#00111:02", "#00811:01"});
     runUntil(startedAt + 8 * 1600);
-    modDirectX::sound.QueueCount = 0;
+    modBMPlay::sound.QueueCount = 0;
     ASSERT_EQ(chart.SampleLoaded[2], 0);
     // Back to measure 0: the lookahead sees measure 1 again.
     SeekTo(0, false);
     SchedulerStep();
-    ASSERT_EQ(modDirectX::sound.QueueCount, 1);
-    EXPECT_EQ(modDirectX::sound.LoadQueue[0], 2);
+    ASSERT_EQ(modBMPlay::sound.QueueCount, 1);
+    EXPECT_EQ(modBMPlay::sound.LoadQueue[0], 2);
 }
 
 TEST_F(SchedulerTest, StatusLineShowsMeasureTimeTempoAndQueue) {
     start({"#BPM 142.5", "#WAV01 a.wav", "#00011:01", "#00911:01"});
     runUntil(startedAt + 5000);
-    modDirectX::QueueSample(7);
+    modBMPlay::QueueSample(7);
     StatusTimer();
     ASSERT_FALSE(statuses.isEmpty());
     // 5000 ms at 0.114 ticks per ms is tick 570, in measure 2. The length
@@ -236,10 +236,10 @@ TEST_F(SchedulerTest, TimerPassLoadsOneQueuedSampleAndStopsWhenPlaybackDid) {
     host().stopSchedulerTimer = [&timerStopped] { timerStopped = true; };
     start({"#BPM 150", "#WAV01 a.wav", "#WAV02 b.wav", "#00011:01", "#00511:02"});
     playback.Playing = true;
-    modDirectX::QueueSample(2);
+    modBMPlay::QueueSample(2);
     SchedulerTimer();
     EXPECT_EQ(chart.SampleLoaded[2], kSampleDone);
-    EXPECT_EQ(modDirectX::sound.QueueCount, 0);
+    EXPECT_EQ(modBMPlay::sound.QueueCount, 0);
     EXPECT_FALSE(timerStopped);
     playback.Playing = false;
     SchedulerTimer();

@@ -26,7 +26,7 @@ TEST_P(DecodeFormats, GiveTheirRateChannelsAndLength) {
     const QString file = dir.filePath(QStringLiteral("s"));
     ASSERT_TRUE(testsupport::writeSound(file, c.format, c.rate, c.channels,
                                         testsupport::toneSamples(c.rate, c.channels, 200)));
-    const std::optional<DecodedSound> sound = decodeSound(file);
+    const std::optional<modDirectX::DecodedSound> sound = modDirectX::decodeSound(file);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->rate, c.rate);
     EXPECT_EQ(sound->channels, c.channels);
@@ -50,7 +50,7 @@ TEST(PlayerDecoder, SilentLeadGoesInFrontOfTheSound) {
     const QString file = dir.filePath(QStringLiteral("click.wav"));
     ASSERT_TRUE(
         testsupport::writeSound(file, SoundFormat::Wav, 8000, 1, testsupport::clickSamples(8000, 1, 10)));
-    const std::optional<DecodedSound> sound = decodeSound(file, 0.01);
+    const std::optional<modDirectX::DecodedSound> sound = modDirectX::decodeSound(file, 0.01);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->leadFrames, 80);
     EXPECT_EQ(sound->frames(), 80 + 80);
@@ -68,7 +68,7 @@ TEST(PlayerDecoder, SurroundIsFoldedIntoStereo) {
     for (int f = 0; f < 100; ++f)
         samples.insert(samples.end(), {1000, 2000, 3000, 4000});
     ASSERT_TRUE(testsupport::writeSound(file, SoundFormat::Wav, 8000, 4, samples));
-    const std::optional<DecodedSound> sound = decodeSound(file);
+    const std::optional<modDirectX::DecodedSound> sound = modDirectX::decodeSound(file);
     ASSERT_TRUE(sound);
     EXPECT_EQ(sound->channels, 2);
     EXPECT_EQ(sound->frames(), 100);
@@ -85,9 +85,9 @@ TEST(PlayerDecoder, FilesThatAreNoSoundGiveNothing) {
     out.close();
     const QString empty = dir.filePath(QStringLiteral("empty.wav"));
     ASSERT_TRUE(testsupport::writeSound(empty, SoundFormat::Wav, 8000, 1, {}));
-    EXPECT_FALSE(decodeSound(text));
-    EXPECT_FALSE(decodeSound(empty));
-    EXPECT_FALSE(decodeSound(dir.filePath(QStringLiteral("missing.wav"))));
+    EXPECT_FALSE(modDirectX::decodeSound(text));
+    EXPECT_FALSE(modDirectX::decodeSound(empty));
+    EXPECT_FALSE(modDirectX::decodeSound(dir.filePath(QStringLiteral("missing.wav"))));
 }
 
 } // namespace

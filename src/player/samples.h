@@ -13,17 +13,17 @@
 #include <functional>
 #include <memory>
 
-namespace modDirectX {
+namespace modBMPlay {
 
 // The queue never holds more; further entries are dropped.
 inline constexpr int kMaxQueue = 255;
 
 struct SoundState {
-    std::unique_ptr<SoundDevice> device;       // none when there is no usable output
-    bool SoundReady = false;                   // InitSound has run, with or without a device
-    std::array<bool, 256> SampleBuffer{};      // sample n has a buffer
-    std::array<qint32, 256> SampleFrequency{}; // its rate, frames per second
-    std::array<int, 256> LoadQueue{};          // sample numbers waiting, oldest first
+    std::unique_ptr<modDirectX::SoundDevice> device; // none when there is no usable output
+    bool SoundReady = false;                         // InitSound has run, with or without a device
+    std::array<bool, 256> SampleBuffer{};            // sample n has a buffer
+    std::array<qint32, 256> SampleFrequency{};       // its rate, frames per second
+    std::array<int, 256> LoadQueue{};                // sample numbers waiting, oldest first
     int QueueCount = 0;
     // The user has yet to be told that there is no sound device.
     bool noDeviceToTell = false;
@@ -33,7 +33,7 @@ inline SoundState sound;
 
 // Makes the sound device; the real one opens OpenAL Soft's default output.
 // Tests put their own here.
-using DeviceFactory = std::function<std::unique_ptr<SoundDevice>()>;
+using DeviceFactory = std::function<std::unique_ptr<modDirectX::SoundDevice>()>;
 DeviceFactory& deviceFactory();
 
 // What the status line says when there is no sound device.
@@ -52,4 +52,4 @@ void ReleaseSamples();
 // Closes the device and forgets every buffer; the next InitSound opens a new one.
 void CloseSoundDevice();
 
-} // namespace modDirectX
+} // namespace modBMPlay
