@@ -80,7 +80,7 @@ bool PrepareChart(const QString& path) {
 }
 
 void ResetChart() {
-    modBMPlay::ReleaseSamples();
+    ReleaseSamples();
     chart = Chart{};
     // The play flags stay: a chart that plays around this one (a request
     // made while it loaded) must still see its stop request.
@@ -103,7 +103,7 @@ void ReadChart(const QString& path) {
         // Loaded now unless loaded while playing; tried once either way, so
         // that a sample that fails is not tried again at each of its notes.
         if (RealtimeLoad) return;
-        modBMPlay::LoadSample(n);
+        LoadSample(n);
         chart.SampleLoaded[size_t(n)] = kSampleDone;
     });
 }

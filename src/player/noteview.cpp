@@ -30,9 +30,9 @@ NoteView noteViewNow() {
                                    std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
     view.red = flashLevel(p.ElapsedMs - p.FlashTime[1]);
     view.green = flashLevel(p.ElapsedMs - p.FlashTime[0]);
-    view.queueCount = modBMPlay::sound.QueueCount;
+    view.queueCount = sound.QueueCount;
     for (int i = 0; i < view.queueCount; ++i)
-        view.queue << queueEntryText(modBMPlay::sound.LoadQueue[size_t(i)]);
+        view.queue << queueEntryText(sound.LoadQueue[size_t(i)]);
     return view;
 }
 

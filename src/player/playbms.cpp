@@ -10,7 +10,7 @@ namespace modBMPlay {
 
 void playBMS(const QString& Filename) {
     const quint64 command = ++playback.Commands;
-    if (!modBMPlay::sound.SoundReady) modBMPlay::InitSound();
+    if (!sound.SoundReady) InitSound();
     // A chart that plays stops first; its loop ends when this request returns.
     playback.Playing = false;
     playback.StopRequested = true;
@@ -18,7 +18,7 @@ void playBMS(const QString& Filename) {
     platform::doEvents();
     // A command given meanwhile has taken over.
     if (playback.Commands != command) return;
-    modBMPlay::ReleaseSamples();
+    ReleaseSamples();
     if (!PrepareChart(Filename)) return;
     SeekTo(0, true);
     if (playback.Commands != command) return;
@@ -30,7 +30,7 @@ void StopPlayback() {
     playback.StopRequested = true;
     playback.Playing = false;
     host().stopSchedulerTimer();
-    modBMPlay::ReleaseSamples();
+    ReleaseSamples();
 }
 
 } // namespace modBMPlay

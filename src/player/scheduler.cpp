@@ -13,8 +13,6 @@
 namespace modBMPlay {
 namespace {
 
-using modBMPlay::sound;
-
 bool isKeyNote(int ch) {
     return ch >= channel::kFirstKey && ch <= channel::kLastKey && ch != channel::kScratch &&
            ch != channel::kFreeZone;
@@ -34,12 +32,12 @@ void fire(const PlayEvent& event, double position, qint64 elapsed) {
     Playback& p = playback;
     const bool inTime = position - event.tick < kLateNoteTicks;
     if (event.channel == channel::kBackground) {
-        if (inTime) modBMPlay::PlaySample(event.value, event.tick);
+        if (inTime) PlaySample(event.value, event.tick);
     } else if (event.channel == channel::kTempo) {
         p.changeTempo(event.tick, event.value);
     } else if (event.channel == channel::kScratch || isKeyNote(event.channel)) {
         // A note too late to sound still lights the note view.
-        if (inTime) modBMPlay::PlaySample(event.value, event.tick);
+        if (inTime) PlaySample(event.value, event.tick);
         p.FlashTime[event.channel == channel::kScratch ? 1 : 0] = elapsed;
     } else if (event.channel == channel::kBarLine) {
         p.CurrentMeasure = event.measure;
@@ -52,8 +50,7 @@ void lookahead(double position) {
     qsizetype i = std::max<qsizetype>(p.LookaheadEvent, 0);
     for (; i < chart.EventCount() && chart.PlayEvents[size_t(i)].tick <= position + kLookaheadTicks; ++i) {
         const PlayEvent& event = chart.PlayEvents[size_t(i)];
-        if (isQueuedSound(event.channel) && chart.SampleLoaded[event.value] == 0)
-            modBMPlay::QueueSample(event.value);
+        if (isQueuedSound(event.channel) && chart.SampleLoaded[event.value] == 0) QueueSample(event.value);
     }
     // At the end of the table everything has been looked at: nothing is
     // queued again at every pass.
@@ -73,7 +70,7 @@ void preloadAndStart() {
     for (qsizetype i = 0; i < chart.EventCount(); ++i) {
         const PlayEvent event = chart.PlayEvents[size_t(i)];
         if (!isPreloadedSound(event.channel)) continue;
-        modBMPlay::LoadSample(event.value);
+        LoadSample(event.value);
         if (first < 0)
             first = i;
         else if (event.tick > chart.PlayEvents[size_t(first)].tick + kTicksPerMeasure)
@@ -119,7 +116,7 @@ void PlayLoop() {
     p.FlashTime = {p.ElapsedMs, p.ElapsedMs};
     if (sound.noDeviceToTell) {
         sound.noDeviceToTell = false;
-        platform::status(modBMPlay::noDeviceText());
+        platform::status(noDeviceText());
         p.NoticeUntil = platform::tickCount() + kNoticeMs;
     }
     while (!p.StopRequested) {
@@ -159,13 +156,12 @@ void SeekTo(qint32 target, bool preload) {
 
 void SchedulerTimer() {
     SchedulerStep();
-    if (sound.QueueCount > 0) modBMPlay::LoadQueuedSample();
+    if (sound.QueueCount > 0) LoadQueuedSample();
     if (playback.StopRequested || !playback.Playing) host().stopSchedulerTimer();
 }
 
 void StatusTimer() {
-    platform::status(platform::tickCount() < playback.NoticeUntil ? modBMPlay::noDeviceText()
-                                                                  : PlayingStatusText());
+    platform::status(platform::tickCount() < playback.NoticeUntil ? noDeviceText() : PlayingStatusText());
 }
 
 QString PlayingStatusText() {
