@@ -27,7 +27,8 @@ constexpr double kNoticeAllowanceMs = 8.0;
 // clock seam's readings add up to a millisecond to that.
 constexpr double kPeriodsOfDelay = 1.5;
 constexpr double kReadingStepMs = 1.0;
-// Period assumed when the device does not report its rate of updates.
+// What OpenAL Soft mixes at when the device does not say.
+constexpr ALCint kDefaultRate = 44100;
 constexpr double kDefaultPeriodFrames = 1024.0;
 // The comparison of the clocks at the start of playback looks this long
 // beyond one period and a half, so that it spans several of the clock seam's
@@ -51,7 +52,7 @@ public:
                  std::unique_ptr<ALCcontext, ContextDestroy> context)
         : device_(std::move(device))
         , context_(std::move(context))
-        , rate_(deviceInteger(ALC_FREQUENCY, 44100))
+        , rate_(deviceInteger(ALC_FREQUENCY, kDefaultRate))
         , periodFrames_(periodOf(deviceInteger(ALC_REFRESH, 0)))
         , clock_(rate_ / 1000.0, kPeriodsOfDelay * periodFrames_ + kReadingStepMs * rate_ / 1000.0) {
         // The device's mixing clock tells where the next mix begins; without
@@ -203,6 +204,10 @@ private:
 std::unique_ptr<SoundDevice> openOpenAlDevice() {
     std::unique_ptr<ALCdevice, DeviceClose> device(alcOpenDevice(nullptr));
     if (!device) return nullptr;
+    // No shorter mixing period is asked for: OpenAL Soft 1.19 reads its period
+    // from the user's configuration (period_size) alone and passes over
+    // ALC_REFRESH for playback devices. Sounds begin on their notes' frames
+    // whatever the period; a longer one only makes the silent lead longer.
     const ALCint attributes[] = {ALC_MONO_SOURCES, kSourcesOfEachKind, ALC_STEREO_SOURCES, kSourcesOfEachKind,
                                  0};
     std::unique_ptr<ALCcontext, ContextDestroy> context(alcCreateContext(device.get(), attributes));
