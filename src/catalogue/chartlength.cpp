@@ -98,42 +98,42 @@ void ChartTiming::addTempoChange(int measure, int position, quint8 tempo) {
 }
 
 std::optional<qint32> ChartTiming::playLength(float bpm) {
-    addMeasureMarkers();
-    sortEventsByTick(events_);
-    scaleTicks();
-    return tempoLength(bpm);
-}
-
-void ChartTiming::addMeasureMarkers() {
     // Through the measure after the one after the last data, so that the length
     // covers the last measure with data and the one after it.
-    static_assert(kMaxMeasure + 2 < kMeasureSlots);
-    const int last = highest_ + 2;
-    events_.reserve(events_.size() + last + 1);
+    addMeasureMarkers(events_, scale_, highest_ + 2);
+    sortEventsByTick(events_);
+    scaleTicks(events_, scale_);
+    return tempoLength(events_, bpm);
+}
+
+void addMeasureMarkers(std::vector<ChartEvent>& events, ChartTiming::MeasureScales& scale, int last) {
+    static_assert(ChartTiming::kMaxMeasure + 2 < ChartTiming::kMeasureSlots);
+    last = std::clamp(last, 0, ChartTiming::kMaxMeasure + 2);
+    events.reserve(events.size() + last + 1);
     for (int m = 0; m <= last; ++m) {
-        if (scale_[m] == 0.0f) scale_[m] = 1.0f;
-        events_.push_back({m * kTicksPerMeasure, qint16(m), ChartEvent::kMeasureMarker, 0});
+        if (scale[m] == 0.0f) scale[m] = 1.0f;
+        events.push_back({m * kTicksPerMeasure, qint16(m), ChartEvent::kMeasureMarker, 0});
     }
 }
 
-void ChartTiming::scaleTicks() {
+void scaleTicks(std::vector<ChartEvent>& events, const ChartTiming::MeasureScales& scale) {
     // The factor is a single-precision value, and so are its products with the
     // 192 ticks of a measure and with a position; the sum with the running
     // measure start is taken in double precision.
     qint32 measureStart = 0;
     int current = -1;
-    for (ChartEvent& event : events_) {
+    for (ChartEvent& event : events) {
         const int position = event.position();
         if (event.measure != current) {
             if (current >= 0)
-                roundToInt32(measureStart + double(float(kTicksPerMeasure) * scale_[current]), measureStart);
+                roundToInt32(measureStart + double(float(kTicksPerMeasure) * scale[current]), measureStart);
             current = event.measure;
         }
-        roundToInt32(measureStart + double(float(position) * scale_[current]), event.tick);
+        roundToInt32(measureStart + double(float(position) * scale[current]), event.tick);
     }
 }
 
-std::optional<qint32> ChartTiming::tempoLength(float bpm) const {
+std::optional<qint32> tempoLength(const std::vector<ChartEvent>& events, float bpm) {
     // The tempo as a 16-bit whole number; one that has none stays 0.
     int tempo = 0;
     const double rounded = roundHalfEven(double(bpm));
@@ -145,15 +145,15 @@ std::optional<qint32> ChartTiming::tempoLength(float bpm) const {
     // change so that (tick - o) × 1250 / b stays the elapsed time at any tick.
     // With no tempo the division fails and the step is skipped.
     double offset = 0.0;
-    for (const ChartEvent& event : events_) {
+    for (const ChartEvent& event : events) {
         if (event.channel != ChartEvent::kTempoChange) continue;
         if (tempo != 0)
             offset = offset - double(event.value - tempo) / 1250.0 *
                                   ((double(event.tick) - offset) / (tempo / 1250.0));
         tempo = event.value;
     }
-    if (tempo == 0) return std::nullopt;
-    const double lastTick = events_.back().tick;
+    if (tempo == 0 || events.empty()) return std::nullopt;
+    const double lastTick = events.back().tick;
     qint32 length = 0;
     if (!roundToInt32(lastTick * 1250.0 / tempo - offset * 1250.0 / tempo, length)) return std::nullopt;
     return length;

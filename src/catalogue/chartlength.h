@@ -52,12 +52,11 @@ public:
     // fit. Uses up the gathered events: call once.
     std::optional<qint32> playLength(float bpm);
 
-private:
-    void addMeasureMarkers();
-    void scaleTicks();
-    std::optional<qint32> tempoLength(float bpm) const;
+    // One factor per measure slot; 0 until a measure is given a factor.
+    using MeasureScales = std::array<float, kMeasureSlots>;
 
-    std::array<float, kMeasureSlots> scale_{};
+private:
+    MeasureScales scale_{};
     // Sized by the chart, not fixed: a chart with thousands of tempo changes or
     // data up to measure 999 needs more than the 1001 events of the classic
     // table, and it still gets its true length. Every event comes from at least
@@ -65,3 +64,14 @@ private:
     std::vector<ChartEvent> events_;
     int highest_ = 0;
 };
+
+// The steps of the length, also used by the player on its whole event table.
+// Appends a marker for every measure from 0 to last (at most kMaxMeasure + 2),
+// giving every measure without a factor the normal length.
+void addMeasureMarkers(std::vector<ChartEvent>& events, ChartTiming::MeasureScales& scale, int last);
+// Turns the ticks of sorted events into ticks with the measure lengths applied.
+void scaleTicks(std::vector<ChartEvent>& events, const ChartTiming::MeasureScales& scale);
+// The milliseconds from tick 0 to the tick of the last of the sorted, scaled
+// events for a chart whose #BPM is bpm; nothing when the tempo arithmetic
+// divides by zero (no usable tempo) or the result does not fit.
+std::optional<qint32> tempoLength(const std::vector<ChartEvent>& events, float bpm);

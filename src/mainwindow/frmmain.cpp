@@ -210,6 +210,7 @@ void frmMain::connectHandlers() {
             [this](Qt::MouseButton, int, int y) { picTmSplit_MouseUp(y); });
     connect(picStTitle, &PicturePanel::click, this, &frmMain::picStTitle_Click);
     connectUserActions();
+    connectPlayerHandlers();
 
     // A desktop session that ends, or an application asked to quit, closes the
     // window the same way as its close box.

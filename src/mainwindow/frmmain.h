@@ -27,6 +27,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QTimer;
 class ToolBarControl;
 class TreeControl;
 
@@ -124,6 +125,14 @@ public:
     // The properties dialog while it exists (from its first use until OK).
     Dialog* propertiesDialog() const;
 
+    // The player's timers, calling back on the window's thread: the
+    // scheduler's every 10 ms (notes keep firing while a menu or a dialog
+    // holds the play loop up) and the playing status line every 200 ms.
+    QTimer* SchedulerTimer = nullptr;
+    QTimer* StatusTimer = nullptr;
+    // Draws the player's progress bar, marker, notice and load queue into picBMView.
+    void DrawNoteView();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -207,6 +216,12 @@ private:
     bool refuseDropWhileImporting();
     void importDroppedFiles(DragData* data, clsBMSList& catalogue, qint32 folder);
     void stopImports();
+
+    // Playing from the window: double clicks, Enter, the toolbar's Play and
+    // Stop, the click on the note view, and the player's timers.
+    void connectPlayerHandlers();
+    // Plays the list's focused chart, read from the list's own catalogue.
+    void playFocusedChart(ListControl& list, clsBMSList* catalogue);
 
     QWidget* client_;
     platform::Seams seamsBefore_;

@@ -1,0 +1,168 @@
+// How exactly notes sound on time: a generated chart of 204 notes (a short
+// click each) with tempo changes, one of them inside a measure, and measures
+// of other lengths, played through OpenAL Soft with a 64-frame mixing period
+// into a WAV file (tests/support/alsoft-wave.conf). The onsets found in the
+// recording are compared with the note times worked out here from the chart's
+// own numbers, after taking away the constant delay of the output (the median
+// difference): what remains is the timing error of each note.
+#include "player/playbms.h"
+#include "player/samples.h"
+#include "recording.h"
+#include "soundwriter.h"
+#include "support/globals.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kSlots = 16; // 12 ticks each in a measure of normal length
+constexpr int kMeasures = 17;
+// Notes on 12 of the 16 sixteenths of every measure.
+constexpr char kPattern[] = "01010001010101000101010101010001";
+
+struct TempoChange {
+    int measure;
+    int slot;
+    int bpm;
+};
+// 150 at the start, 180 from measure 4, 120 from the fifth sixteenth of
+// measure 9, 200 from measure 13.
+const TempoChange kTempoChanges[] = {{4, 0, 180}, {9, 4, 120}, {13, 0, 200}};
+const std::map<int, double> kMeasureLengths = {{6, 0.75}, {10, 1.5}, {11, 0.5}};
+
+double lengthOf(int measure) {
+    const auto found = kMeasureLengths.find(measure);
+    return found == kMeasureLengths.end() ? 1.0 : found->second;
+}
+
+QByteArray hex2(int value) {
+    return QByteArray::number(value, 16).toUpper().rightJustified(2, '0');
+}
+
+QByteArray chartText() {
+    QByteArray text = "#BPM 150\r\n#WAV01 click.wav\r\n";
+    for (const auto& [measure, length] : kMeasureLengths)
+        text += "#" + QByteArray::number(measure).rightJustified(3, '0') +
+                "02:" + QByteArray::number(length) + "\r\n";
+    for (const TempoChange& change : kTempoChanges) {
+        QByteArray slots(kSlots * 2, '0');
+        slots.replace(change.slot * 2, 2, hex2(change.bpm));
+        text += "#" + QByteArray::number(change.measure).rightJustified(3, '0') + "03:" + slots + "\r\n";
+    }
+    for (int m = 0; m < kMeasures; ++m)
+        text += "#" + QByteArray::number(m).rightJustified(3, '0') + "11:" + kPattern + "\r\n";
+    return text;
+}
+
+// The time of every note in milliseconds from the first, from the chart's
+// numbers: ticks with the measure lengths applied, 1250 / BPM ms per tick.
+std::vector<double> noteTimes() {
+    struct Point {
+        double tick;
+        int bpm; // 0 for a note
+    };
+    std::vector<Point> points;
+    double measureStart = 0;
+    for (int m = 0; m < kMeasures; ++m) {
+        const double slotTicks = 192.0 / kSlots * lengthOf(m);
+        for (const TempoChange& change : kTempoChanges)
+            if (change.measure == m) points.push_back({measureStart + change.slot * slotTicks, change.bpm});
+        for (int s = 0; s < kSlots; ++s)
+            if (kPattern[2 * s + 1] == '1') points.push_back({measureStart + s * slotTicks, 0});
+        measureStart += 192.0 * lengthOf(m);
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a.tick < b.tick; });
+    std::vector<double> times;
+    double tick = 0;
+    double ms = 0;
+    int bpm = 150;
+    for (const Point& p : points) {
+        ms += (p.tick - tick) * 1250.0 / bpm;
+        tick = p.tick;
+        if (p.bpm != 0)
+            bpm = p.bpm;
+        else
+            times.push_back(ms);
+    }
+    return times;
+}
+
+double percentile(std::vector<double> values, double share) {
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(std::ceil(share * double(values.size())) - 1));
+    return values[at];
+}
+
+QTemporaryDir& workFolder() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+QString recordingFile() {
+    return workFolder().filePath(QStringLiteral("recording.wav"));
+}
+
+void BM_NoteOnsetError(benchmark::State& state) {
+    const QString chart = workFolder().filePath(QStringLiteral("timing.bms"));
+    {
+        QFile out(chart);
+        if (!out.open(QIODevice::WriteOnly) || out.write(chartText()) < 0)
+            state.SkipWithError("chart not written");
+    }
+    if (!testsupport::writeSound(workFolder().filePath(QStringLiteral("click.wav")),
+                                 testsupport::SoundFormat::Wav, kRate, 1,
+                                 testsupport::clickSamples(kRate, 1, 30)))
+        state.SkipWithError("click not written");
+    const std::vector<double> expected = noteTimes();
+    for (auto _ : state) {
+        modBMPlay::playBMS(chart);
+        // Closing the device completes the recording.
+        modBMPlay::CloseSoundDevice();
+        const std::optional<testsupport::Recording> recording = testsupport::readRecording(recordingFile());
+        if (!recording) {
+            state.SkipWithError("no recording");
+            break;
+        }
+        const std::vector<qint64> onsets = testsupport::findOnsets(*recording);
+        state.counters["notes"] = double(expected.size());
+        state.counters["onsets"] = double(onsets.size());
+        if (onsets.size() != expected.size()) {
+            state.SkipWithError("onsets and notes differ in number");
+            break;
+        }
+        std::vector<double> differences;
+        for (size_t i = 0; i < onsets.size(); ++i)
+            differences.push_back(double(onsets[i]) * 1000.0 / recording->rate - expected[i]);
+        const double delay = percentile(differences, 0.5);
+        std::vector<double> errors;
+        for (double d : differences)
+            errors.push_back(std::fabs(d - delay));
+        state.counters["median_error_ms"] = percentile(errors, 0.5);
+        state.counters["p99_error_ms"] = percentile(errors, 0.99);
+        state.counters["max_error_ms"] = percentile(errors, 1.0);
+    }
+}
+
+BENCHMARK(BM_NoteOnsetError)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // OpenAL Soft reads its configuration at its first use: record to a file.
+    const QString config = testsupport::waveConfig(workFolder().path(), recordingFile());
+    if (config.isEmpty()) return 1;
+    qputenv("ALSOFT_CONF", QFile::encodeName(config));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,115 @@
+#include "player/keysoundlookup.h"
+
+#include "archive/carc.h"
+#include "support/errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QLatin1StringView kExtensions[] = {QLatin1StringView(".wav"), QLatin1StringView(".ogg"),
+                                         QLatin1StringView(".flac")};
+
+// The parts of a name between its "/" and "\" separators; empty parts (a
+// doubled separator) say nothing.
+QStringList nameParts(const QString& name) {
+    QString slashed = name;
+    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return slashed.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+QString memberPathOf(cArc& wrapper, qint16 index) {
+    QString folder = wrapper.filepath(index);
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder + wrapper.Filename(index);
+}
+
+} // namespace
+
+QStringList KeysoundLookup::candidates(const QString& name) {
+    const qsizetype lastSeparator =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > lastSeparator;
+    const QString stem = hasExtension ? name.first(dot) : name;
+    const QString written = hasExtension ? name.sliced(dot) : QString();
+    QStringList tried{name};
+    for (QLatin1StringView extension : kExtensions)
+        if (written.compare(extension, Qt::CaseInsensitive) != 0) tried << stem + extension;
+    return tried;
+}
+
+QString KeysoundLookup::Listing::find(const QString& name) const {
+    // Exact names are kept under themselves too, so "Kick.wav" beside
+    // "kick.wav" is found as written.
+    if (const auto exact = byFolded.constFind(name); exact != byFolded.cend()) return *exact;
+    return byFolded.value(name.toCaseFolded());
+}
+
+void KeysoundLookup::Listing::add(const QString& real) {
+    byFolded.insert(real, real);
+    byFolded.insert(real.toCaseFolded(), real);
+}
+
+const KeysoundLookup::Listing& KeysoundLookup::folderListing(const QString& folder) {
+    auto listed = folders_.find(folder);
+    if (listed == folders_.end()) {
+        Listing listing;
+        const QStringList names =
+            QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString& real : names)
+            listing.add(real);
+        listed = folders_.insert(folder, std::move(listing));
+    }
+    return *listed;
+}
+
+QString KeysoundLookup::resolveParts(const QString& folder, const QStringList& parts) {
+    QString path = folder;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        // "." and ".." mean what they mean on every system.
+        QString real = part == u"." || part == u".." ? part : folderListing(path).find(part);
+        if (real.isEmpty()) return {};
+        path += real;
+        if (i + 1 < parts.size()) path += QLatin1Char('/');
+    }
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QString KeysoundLookup::inFolder(const QString& folder, const QString& name) {
+    for (const QString& candidate : candidates(name)) {
+        const QStringList parts = nameParts(candidate);
+        if (parts.isEmpty()) return {};
+        if (QString found = resolveParts(folder, parts); !found.isEmpty()) return found;
+    }
+    return {};
+}
+
+QString KeysoundLookup::inFlatFolder(const QString& folder, const QString& name) {
+    const QStringList parts = nameParts(name);
+    return parts.isEmpty() ? QString() : inFolder(folder, parts.last());
+}
+
+QString KeysoundLookup::inArchive(cArc& wrapper, const QString& archive, const QString& innerFolder,
+                                  const QString& name) {
+    auto listed = archives_.find(archive);
+    if (listed == archives_.end()) {
+        Listing members;
+        try {
+            const qint16 count = wrapper.SetArcFile(archive, QStringLiteral("*.*"));
+            for (qint16 i = 0; i < count; ++i)
+                if (!wrapper.Filename(i).isEmpty()) members.add(memberPathOf(wrapper, i));
+        } catch (const VeskError&) {
+            // An archive that cannot be listed has no members to offer.
+        }
+        listed = archives_.insert(archive, std::move(members));
+    }
+    for (const QString& candidate : candidates(name)) {
+        const QStringList parts = nameParts(innerFolder + candidate);
+        if (parts.isEmpty()) return {};
+        if (QString found = listed->find(parts.join(QLatin1Char('/'))); !found.isEmpty()) return found;
+    }
+    return {};
+}

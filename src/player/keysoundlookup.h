@@ -1,0 +1,47 @@
+#pragma once
+// Finding the file that a chart names for a keysound.
+//
+// Charts are written on a system whose file names ignore letter case and use
+// "\" between folders, and chart packs often ship OGG or FLAC files under the
+// WAV names their charts give. So a name is matched without regard to case,
+// with "\" as well as "/" between folders, and when nothing answers to it, the
+// same name is tried with the other extensions of ".wav", ".ogg" and ".flac",
+// in that order. Each folder, and each archive, is listed once and the listing
+// kept for the chart that plays: no name costs a lookup on disk of its own.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class cArc;
+
+class KeysoundLookup {
+public:
+    // The file in folder (ending in "/") that the chart's name designates;
+    // empty when there is none.
+    QString inFolder(const QString& folder, const QString& name);
+    // The same in a folder that holds an archive extracted without its
+    // folders: only the last part of the name counts there.
+    QString inFlatFolder(const QString& folder, const QString& name);
+    // The member of the archive that innerFolder (ending in "/", or empty)
+    // followed by the name designates, as its path inside the archive; empty
+    // when there is none. The wrapper lists the archive the first time.
+    QString inArchive(cArc& wrapper, const QString& archive, const QString& innerFolder, const QString& name);
+
+    // The name as written, then with each other extension: what a lookup tries.
+    static QStringList candidates(const QString& name);
+
+private:
+    // Real names by their case-folded form; exact names win over folded ones.
+    struct Listing {
+        QHash<QString, QString> byFolded;
+        QString find(const QString& name) const;
+        void add(const QString& real);
+    };
+
+    const Listing& folderListing(const QString& folder);
+    QString resolveParts(const QString& folder, const QStringList& parts);
+
+    QHash<QString, Listing> folders_;
+    QHash<QString, Listing> archives_;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Playing the finished event table in real time. The scheduler polls: each
+// pass reads the millisecond clock, works out the chart position from the
+// time base, fires every event that is due, queues the samples of the notes
+// just ahead for loading, and ends playback after the last event. The play
+// loop runs these passes on the window's thread and lets the window handle
+// its messages between them; the window's 10 ms timer runs them too while a
+// menu or dialog holds the loop up.
+
+#include "player/chart.h"
+#include "player/timebase.h"
+
+#include <QString>
+
+namespace modBMPlay {
+
+// The play loop rests this long between passes.
+inline constexpr int kPlayLoopRestMs = 5;
+// A note the position has passed by this many ticks (a beat) no longer sounds.
+inline constexpr int kLateNoteTicks = kTicksPerBeat;
+// The lookahead queues the samples of notes up to a measure ahead.
+inline constexpr int kLookaheadTicks = kTicksPerMeasure;
+// How long the status line tells that there is no sound device.
+inline constexpr qint64 kNoticeMs = 3000;
+
+void SchedulerStep();
+// Plays from the time base that the start seek set until StopRequested.
+void PlayLoop();
+// Moves playback to the tick. With preload (the start of a chart) the samples
+// of the first notes are loaded and playback starts at the first sounding
+// event, skipping a silent lead-in; target is then not used.
+void SeekTo(qint32 target, bool preload);
+// The 10 ms timer: a pass, one queued sample loaded; the timer stops itself
+// once the chart is over.
+void SchedulerTimer();
+// The 200 ms timer: the playing status line.
+void StatusTimer();
+QString PlayingStatusText();
+
+} // namespace modBMPlay

@@ -1,0 +1,31 @@
+#pragma once
+// Charts and samples inside archives: the archive form of a path (archive,
+// ">", path inside the archive with "/" between folders) and the extractions
+// into the scratch folder, through an archiver wrapper.
+
+#include <QString>
+#include <optional>
+
+class cArc;
+
+namespace modBMPlay {
+
+struct ArchiveForm {
+    QString archive;     // the text before the first ">"
+    QString inner;       // the text after it
+    QString innerFolder; // inner up to and including its last "/"; empty when it has none
+    QString name;        // inner after its last "/" or "\"
+};
+
+// The parts of an archive-form path; nothing for a plain path. A path that
+// names an existing file as a whole is plain, since ">" may appear in a file
+// name here.
+std::optional<ArchiveForm> splitArchiveForm(const QString& path);
+
+// Extracts every member of the archive, without their folders, into the
+// scratch folder. False when the archiver could not be called.
+bool extractWholeArchive(cArc& wrapper, const QString& archive);
+// Extracts the one member (its path inside the archive) into the scratch folder.
+bool extractMember(cArc& wrapper, const QString& archive, const QString& member);
+
+} // namespace modBMPlay

@@ -1,0 +1,19 @@
+#include "player/timebase.h"
+
+namespace modBMPlay {
+
+void Playback::startAt(double bpm) {
+    CurrentBPM = bpm;
+    TicksPerMs = bpm / kMsPerBeatTick;
+    TickOffset = 0;
+}
+
+void Playback::changeTempo(qint32 tick, double bpm) {
+    // A change to a tempo that does not advance would stop the chart for good.
+    if (!(bpm > 0)) return;
+    TickOffset -= (bpm - CurrentBPM) / kMsPerBeatTick * ((tick - TickOffset) / TicksPerMs);
+    CurrentBPM = bpm;
+    TicksPerMs = bpm / kMsPerBeatTick;
+}
+
+} // namespace modBMPlay

@@ -1,0 +1,51 @@
+#pragma once
+// The scheduler's time base and play state: how the millisecond clock maps to
+// a chart position in ticks. At B beats per minute a chart advances B ÷ 1250
+// ticks per millisecond (60,000 ms ÷ 48 ticks to a beat).
+
+#include <QtGlobal>
+#include <array>
+
+namespace modBMPlay {
+
+inline constexpr double kMsPerBeatTick = 1250.0;
+// The tempo of a chart that gives none (or none that can be used): the
+// format's customary default.
+inline constexpr float kDefaultBPM = 130.0f;
+
+struct Playback {
+    qint64 StartTick = 0; // clock reading at which the chart's time was 0 ms
+    qint64 ElapsedMs = 0; // clock − StartTick
+    double Position = 0;  // chart position in ticks: ElapsedMs × TicksPerMs + TickOffset
+    double CurrentBPM = 0;
+    double TicksPerMs = 0;
+    // Keeps Position continuous across tempo changes. Kept unrounded, with
+    // each change applied at its own tick, so that every note's time follows
+    // from its tick exactly, however late the change is noticed.
+    double TickOffset = 0;
+    qsizetype NextEvent = 0;      // the next event to fire
+    qsizetype LookaheadEvent = 0; // where the lookahead goes on
+    double CurrentMeasure = 0;    // measure of the last bar line fired
+    // ElapsedMs at the last key note (0) and the last scratch note (1).
+    std::array<qint64, 2> FlashTime{};
+    bool StopRequested = false;
+    bool Playing = false; // a chart has been started and not stopped
+    // Counts the user's play and stop commands. A command given while a
+    // chart still loads runs nested inside that chart's start; when it
+    // returns, the outer start sees the count changed and stops short.
+    quint64 Commands = 0;
+    // Until this clock reading the status line tells that there is no sound
+    // device instead of the playing state.
+    qint64 NoticeUntil = 0;
+
+    // Sets the tempo from the chart's start.
+    void startAt(double bpm);
+    // Applies a tempo change at its own tick.
+    void changeTempo(qint32 tick, double bpm);
+    // Where the clock stands at a tick, in milliseconds.
+    double clockAt(qint32 tick) const { return double(StartTick) + (tick - TickOffset) / TicksPerMs; }
+};
+
+inline Playback playback;
+
+} // namespace modBMPlay

@@ -1,0 +1,148 @@
+// Finding keysounds as charts name them: letter case, "\" between folders,
+// OGG and FLAC files under WAV names, in folders, in archives extracted whole
+// and in archives read one sample at a time.
+#include "archive/modarcglobal.h"
+#include "archivewriters.h"
+#include "player/keysoundlookup.h"
+#include "player/loader.h"
+#include "playerfixture.h"
+
+using namespace modBMPlay;
+using playertest::chartText;
+using testsupport::SoundFormat;
+
+namespace {
+
+struct LookupCase {
+    const char* name;
+    std::vector<const char*> files; // in the chart's folder
+    const char* written;
+    const char* found; // empty: nothing
+};
+
+class FolderLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(FolderLookup, FindsTheFileTheChartMeans) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* file : GetParam().files) {
+        const QString path = dir.filePath(QString::fromUtf8(file));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(testsupport::writeBytes(path, "x"));
+    }
+    KeysoundLookup lookup;
+    const QString found =
+        lookup.inFolder(dir.path() + QLatin1Char('/'), QString::fromUtf8(GetParam().written));
+    const QString expected =
+        *GetParam().found ? dir.filePath(QString::fromUtf8(GetParam().found)) : QString();
+    EXPECT_EQ(found.toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, FolderLookup,
+    ::testing::Values(LookupCase{"AsWritten", {"kick.wav"}, "kick.wav", "kick.wav"},
+                      LookupCase{"OtherLetterCase", {"kick.wav"}, "Kick.WAV", "kick.wav"},
+                      LookupCase{
+                          "BackslashBetweenFolders", {"snd/kick.wav"}, "snd\\kick.wav", "snd/kick.wav"},
+                      LookupCase{"FolderInOtherCase",
+                                 {"Sounds/Drums/kick.wav"},
+                                 "sounds\\DRUMS\\Kick.wav",
+                                 "Sounds/Drums/kick.wav"},
+                      LookupCase{"OggUnderWavName", {"x.ogg"}, "x.wav", "x.ogg"},
+                      LookupCase{"FlacUnderWavName", {"x.flac"}, "x.wav", "x.flac"},
+                      LookupCase{"OggBeforeFlac", {"x.flac", "x.ogg"}, "x.wav", "x.ogg"},
+                      LookupCase{"WavUnderOggName", {"x.wav", "x.flac"}, "x.OGG", "x.wav"},
+                      LookupCase{"FallbackInOtherCase", {"Snd/X.Ogg"}, "snd\\x.wav", "Snd/X.Ogg"},
+                      LookupCase{"NameWithoutExtension", {"x.wav"}, "x", "x.wav"},
+                      LookupCase{"ExactCaseWinsOverFolded", {"Kick.wav", "kick.wav"}, "Kick.wav", "Kick.wav"},
+                      LookupCase{"JapaneseName", {"ドラム.wav"}, "ドラム.WAV", "ドラム.wav"},
+                      LookupCase{"Missing", {"other.wav"}, "x.wav", ""},
+                      LookupCase{"FolderIsNoSound", {"x.wav/inner"}, "x.wav", ""},
+                      LookupCase{"EmptyName", {"x.wav"}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerKeysounds, EachFolderIsListedOnceForTheChart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(testsupport::writeBytes(dir.filePath(QStringLiteral("a.wav")), "x"));
+    KeysoundLookup lookup;
+    ASSERT_FALSE(lookup.inFolder(folder, QStringLiteral("A.wav")).isEmpty());
+    ASSERT_TRUE(testsupport::writeBytes(dir.filePath(QStringLiteral("b.wav")), "x"));
+    EXPECT_TRUE(lookup.inFolder(folder, QStringLiteral("B.wav")).isEmpty()) << "the listing is kept";
+    EXPECT_FALSE(KeysoundLookup().inFolder(folder, QStringLiteral("B.wav")).isEmpty());
+}
+
+// ---- whole charts -------------------------------------------------------------------------
+
+class KeysoundTest : public playertest::PlayerTest {
+protected:
+    void SetUp() override {
+        PlayerTest::SetUp();
+        initSound();
+    }
+
+    // A sound file in the format; the rate tells afterwards which file loaded.
+    QByteArray soundBytes(SoundFormat format, int rate) {
+        const QString file = path(QStringLiteral("made.snd"));
+        QFile::remove(file);
+        EXPECT_TRUE(testsupport::writeSound(file, format, rate, 1, testsupport::toneSamples(rate, 1, 100)));
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+        return in.readAll();
+    }
+
+    void writeSoundFile(const QString& name, SoundFormat format, int rate) {
+        const QString file = path(name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(testsupport::writeBytes(file, soundBytes(format, rate)));
+    }
+
+    QString writeZip(const QString& name, const QList<testsupport::ArchiveMember>& members) {
+        const QString file = path(name);
+        EXPECT_TRUE(testsupport::writeBytes(file, testsupport::zipArchive(members)));
+        return file;
+    }
+
+    const QByteArray kChart = chartText(
+        {"#BPM 150", "#WAV01 Kick.WAV", "#WAV02 snd\\Hat.wav", "#WAV03 nothing.wav", "#00011:010203"});
+};
+
+TEST_F(KeysoundTest, ChartInAFolderFindsOggAndFlacUnderOtherCasesAndFolders) {
+    writeSoundFile(QStringLiteral("song/kick.ogg"), SoundFormat::Ogg, 32000);
+    writeSoundFile(QStringLiteral("song/SND/hat.flac"), SoundFormat::Flac, 24000);
+    ASSERT_TRUE(PrepareChart(writeChart(QStringLiteral("song/c.bms"), kChart)));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
+}
+
+TEST_F(KeysoundTest, ArchiveExtractedWholeFindsSamplesByTheirLastName) {
+    const QString zip = writeZip(
+        QStringLiteral("pack.zip"),
+        {testsupport::fileMember(QStringLiteral("song/c.bms"), kChart),
+         testsupport::fileMember(QStringLiteral("song/kick.ogg"), soundBytes(SoundFormat::Ogg, 32000)),
+         testsupport::fileMember(QStringLiteral("song/snd/hat.wav"), soundBytes(SoundFormat::Wav, 11025))});
+    ASSERT_TRUE(PrepareChart(zip + QStringLiteral(">song/c.bms")));
+    EXPECT_EQ(chart.SamplePrefix, modArcGlobal::ScratchFolder());
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 11025}}));
+}
+
+TEST_F(KeysoundTest, ArchiveReadOneSampleAtATimeFindsMembersUnderOtherCasesAndFolders) {
+    RealtimeLoad = true;
+    ArcRealtimeLoad = true;
+    const QString zip = writeZip(
+        QStringLiteral("pack.zip"),
+        {testsupport::fileMember(QStringLiteral("song/c.bms"), kChart),
+         testsupport::fileMember(QStringLiteral("song/kick.ogg"), soundBytes(SoundFormat::Ogg, 32000)),
+         testsupport::fileMember(QStringLiteral("song/Snd/HAT.flac"), soundBytes(SoundFormat::Flac, 24000))});
+    ASSERT_TRUE(PrepareChart(zip + QStringLiteral(">song/c.bms")));
+    EXPECT_EQ(chart.SampleName[2], zip + QStringLiteral(">song/snd\\Hat.wav"));
+    EXPECT_TRUE(device->buffers.empty()) << "nothing is loaded before playback";
+    for (int n : {1, 2, 3})
+        modBMPlay::LoadSample(n);
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
+    // Each sample is deleted once decoded: only the chart stays.
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files),
+              QStringList{QStringLiteral("c.bms")});
+}
+
+} // namespace
