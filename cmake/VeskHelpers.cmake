@@ -47,17 +47,21 @@ function(vesk_add_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
-# vesk_add_fuzzer(name SOURCES file... DEPS dep... [SEEDS dir])
-# With VESK_FUZZ on (clang), a libFuzzer binary with ASan and UBSan. Otherwise a
-# replay program that feeds every seed file to the same entry point, run by ctest,
-# so the harness keeps compiling and the seeds keep passing in every build.
+# vesk_add_fuzzer(name SOURCES file... DEPS dep... [SEEDS dir...])
+# With VESK_FUZZ on (clang), a libFuzzer binary with ASan and UBSan, and a file
+# name.seeds beside it that lists its seed folders for scripts/fuzz-all.sh.
+# Otherwise a replay program that feeds every seed file to the same entry
+# point, run by ctest, so the harness keeps compiling and the seeds (crashing
+# inputs found before among them) keep passing in every build.
 function(vesk_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "SEEDS" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES;SEEDS" ${ARGN})
   if(VESK_FUZZ)
     add_executable(${name} ${ARG_SOURCES})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    list(JOIN ARG_SEEDS "\n" seedLines)
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.seeds "${seedLines}\n")
   elseif(VESK_BUILD_TESTS)
     add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
     target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})

@@ -8,45 +8,20 @@
 #include "catalogue/listfilecodec.h"
 #include "catalogue/tables.h"
 #include "support/cp932.h"
+#include "tablecheck.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-template <typename T> bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Texts keep their bytes, and a text read from a file fits its 16-bit byte
-// count, so every text comes back exactly.
-bool sameEntry(const BMSData& a, const BMSData& b) {
-    return a.SourceIndex == b.SourceIndex && a.DirID == b.DirID && a.Title == b.Title &&
-           a.Artist == b.Artist && a.Genre == b.Genre && sameBits(a.BPM, b.BPM) && a.Player == b.Player &&
-           a.PlayLevel == b.PlayLevel && a.Rank == b.Rank && a.Midi == b.Midi &&
-           a.RandomFlag == b.RandomFlag && a.Line7Flag == b.Line7Flag && a.WavCount == b.WavCount &&
-           a.BmpCount == b.BmpCount && a.VolWav == b.VolWav && a.Total == b.Total && a.Length == b.Length &&
-           a.KeySlotCount == b.KeySlotCount && a.Reserved == b.Reserved && a.StageBmp == b.StageBmp &&
-           a.FileName == b.FileName && sameBits(a.FileDate, b.FileDate);
-}
+using fuzzcheck::check;
+using fuzzcheck::sameTables;
 
 void checkRewrite(const CatalogueTables& tables) {
     const listfile::Decoded again = listfile::fromBytes(listfile::toBytes(tables));
     check(again.complete);
     check(listfile::headerMatches(listfile::toBytes(again.tables)));
-    check(again.tables.listInfo == tables.listInfo);
-    check(again.tables.dirCount() == tables.dirCount() && again.tables.entryCount() == tables.entryCount());
-    for (qint32 i = 1; i <= tables.dirCount(); ++i) {
-        check(tables.dirs[size_t(i)].Name == again.tables.dirs[size_t(i)].Name);
-        check(tables.dirs[size_t(i)].Parent == again.tables.dirs[size_t(i)].Parent);
-    }
-    for (qint32 i = 1; i <= tables.entryCount(); ++i)
-        check(sameEntry(tables.entries[size_t(i)], again.tables.entries[size_t(i)]));
+    check(sameTables(again.tables, tables));
 }
 
 void checkReachable(const CatalogueTables& tables) {
