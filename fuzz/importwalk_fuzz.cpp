@@ -72,7 +72,8 @@ struct Builder {
     }
 
     void step(Reader& in) {
-        static const char* const kFileSuffixes[] = {".bms", ".BME", ".zip", ".LZH", ".rar", ".exe", ".txt", ""};
+        static const char* const kFileSuffixes[] = {".bms", ".BME", ".zip", ".LZH",
+                                                    ".rar", ".exe", ".txt", ""};
         const QByteArray& here = path.back();
         switch (in.byte() % 8) {
         case 0: { // a folder, entered

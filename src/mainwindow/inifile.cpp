@@ -75,9 +75,13 @@ QString clsIniFile::GetString(const QString& strKey, const QString& strDefault) 
 }
 
 bool clsIniFile::SetString(const QString& strKey, const QString& strValue) {
-    const QByteArray value = cp932::encode(strValue);
+    return SetStrings({{section_, strKey, strValue}});
+}
+
+bool clsIniFile::SetStrings(const QList<Setting>& settings) {
     return rewrite(filename_, [&](IniDocument& doc) {
-        doc.setValue(section_, strKey, value);
+        for (const Setting& setting : settings)
+            doc.setValue(setting.section, setting.key, cp932::encode(setting.value));
         return true;
     });
 }

@@ -31,6 +31,14 @@ public:
     // Writes the key into Section, creating file and section as needed; false when the file could not be
     // written.
     bool SetString(const QString& strKey, const QString& strValue);
+    // Writes several keys, of any sections, in one replacement of the file: a
+    // process that ends in the middle leaves all of them written or none.
+    struct Setting {
+        QString section;
+        QString key;
+        QString value;
+    };
+    bool SetStrings(const QList<Setting>& settings);
     // The leading decimal number of the key's value (0 when it has none); lngDefault when the value is empty.
     qint32 GetInteger(const QString& strKey, qint32 lngDefault) const;
     void DeleteKeyName(const QString& strKey);

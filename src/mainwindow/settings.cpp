@@ -62,12 +62,10 @@ void LoadSettings() {
 void SaveSettings() {
     clsIniFile ini;
     ini.setFilename(settingsFilePath());
-
-    ini.setSection(kListSection);
+    // In one replacement of the file: a process killed in the middle of the
+    // save leaves the settings of before or of after, never some of each.
     const QStringList fields(ColumnOrder.begin() + 1, ColumnOrder.end());
-    ini.SetString(QStringLiteral("ColumnHeaders"), fields.join(u','));
-
-    ini.setSection(kPlayerSection);
-    ini.SetString(QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad));
-    ini.SetString(QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad));
+    ini.SetStrings({{kListSection, QStringLiteral("ColumnHeaders"), fields.join(u',')},
+                    {kPlayerSection, QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad)},
+                    {kPlayerSection, QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad)}});
 }
