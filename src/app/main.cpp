@@ -1,6 +1,7 @@
 // vesk: a catalogue of BMS charts with a preview player. No arguments, no
 // options: the window is the whole program.
 #include "mainwindow/frmmain.h"
+#include "mainwindow/terminationsignals.h"
 #include "support/locale.h"
 
 #include <QApplication>
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
 
     frmMain window;
     window.startUp();
+    // Only once the catalogue is loaded: a signal before then (while a
+    // start-up message waits, say) ends the process as usual, which loses
+    // nothing, whereas a close would save a catalogue not yet loaded over
+    // the one on disk.
+    TerminationSignals endingSignals([&window] { window.close(); });
     // Closing the window ends the process itself, after saving.
     return app.exec();
 }
