@@ -7,6 +7,7 @@
 #include "catalogue/bmslist.h"
 #include "support/globals.h"
 #include "support/platform.h"
+#include "../tests/support/foldertrees.h"
 #include "tablecheck.h"
 
 #include <QCoreApplication>
@@ -15,8 +16,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -121,24 +120,6 @@ struct Builder {
     }
 };
 
-// Removes a tree through folder descriptors, links not followed, so that
-// neither long paths nor loops stop it: a tree left over would change what
-// the next input imports.
-void removeTree(int parent, const char* name) {
-    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder >= 0) {
-        if (DIR* listing = ::fdopendir(folder)) {
-            while (const dirent* item = ::readdir(listing))
-                if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0)
-                    removeTree(::dirfd(listing), item->d_name);
-            ::closedir(listing);
-        } else {
-            ::close(folder);
-        }
-    }
-    if (::unlinkat(parent, name, AT_REMOVEDIR) != 0) ::unlinkat(parent, name, 0);
-}
-
 void ensureApplication() {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
@@ -183,7 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QDir().mkpath(sTempPath);
 
     const QString rootPath = scratch.filePath(QStringLiteral("tree"));
-    removeTree(AT_FDCWD, QFile::encodeName(rootPath).constData());
+    // Through descriptors: a tree left over from the last input (too deep for
+    // its paths) would change what this one imports.
+    testsupport::removeTree(AT_FDCWD, QFile::encodeName(rootPath).constData());
     if (!QDir().mkpath(rootPath)) return 0;
 
     Builder tree{QFile::encodeName(rootPath)};

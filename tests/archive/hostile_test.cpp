@@ -1,5 +1,6 @@
 #include "archive/libarchivelayer.h"
 #include "archive/resultcodes.h"
+#include "foldersnapshot.h"
 #include "formatcases.h"
 
 #include <QDir>
@@ -20,24 +21,7 @@ using testsupport::linkMember;
 
 namespace {
 
-// Every entry under a folder, links not followed: path -> kind and content.
-std::map<QString, QByteArray> snapshot(const QString& root) {
-    std::map<QString, QByteArray> entries;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        struct stat info {};
-        ::lstat(QFile::encodeName(path).constData(), &info);
-        if (S_ISLNK(info.st_mode))
-            entries[path] = "link:" + QFile::encodeName(QFile::symLinkTarget(path));
-        else if (S_ISDIR(info.st_mode))
-            entries[path] = "folder";
-        else
-            entries[path] = "file:" + readAll(path);
-    }
-    return entries;
-}
+using testsupport::folderSnapshot;
 
 // A hostile archive, built inside the test folder `root`, and what may come of it.
 struct HostileKind {
@@ -148,7 +132,7 @@ TEST_P(Hostile, WritesNothingOutsideTheOutputFolder) {
     const QString out = root + QStringLiteral("/out/");
     // Private whatever the umask: extraction takes no folder that others can write to.
     ASSERT_TRUE(QDir().mkdir(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const auto before = snapshot(root);
+    const auto before = folderSnapshot(root);
 
     arc::LibarchiveLayer layer(format.format);
     QByteArray output(20800, '\0');
@@ -160,7 +144,7 @@ TEST_P(Hostile, WritesNothingOutsideTheOutputFolder) {
     } else {
         EXPECT_EQ(result, kind.expected);
     }
-    auto after = snapshot(root);
+    auto after = folderSnapshot(root);
     std::map<QString, QByteArray> written;
     for (auto it = after.begin(); it != after.end();) {
         if (it->first.startsWith(out)) {
