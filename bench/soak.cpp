@@ -1,0 +1,140 @@
+// The soak: one process does, in ten rounds, what a long session does: it
+// imports 50,000 charts (in the first round, 5,000 a round after that are
+// played from), plays and stops 200 charts in a row on OpenAL's null output,
+// searches 1,000 times, and saves and loads the catalogue 100 times. It
+// prints the resident memory after every round and the open file
+// descriptors before and after, and fails when the memory after the last
+// round is more than 10% above that after the first, or a descriptor is left
+// open. Run it in a VESK_SANITIZE build (with benchmarks on) to have
+// LeakSanitizer look at every allocation as the process ends.
+//
+//   ./build/bench/soak
+#include "catalogue/bmslist.h"
+#include "importfixtures.h"
+#include "player/playbms.h"
+#include "player/samples.h"
+#include "soundwriter.h"
+#include "support/globals.h"
+#include "support/platform.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kRounds = 10;
+constexpr int kFolders = 100;
+constexpr int kChartsPerFolder = 500; // 50,000 in all
+constexpr int kPlaysPerRound = 20;
+constexpr int kSearchesPerRound = 100;
+constexpr int kSavesPerRound = 10;
+// Passes of the play loop before the stop: a few notes' worth.
+constexpr int kPassesBeforeStop = 8;
+
+qint64 residentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+int openDescriptors() {
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+// A chart whose notes sound a keysound beside it, so that every play loads
+// and releases sample buffers.
+QByteArray playableChart(int n) {
+    return "#TITLE soak " + QByteArray::number(n) +
+           "\r\n#ARTIST soak\r\n#BPM 180\r\n#WAV01 kick.wav\r\n#WAV02 snare.wav\r\n"
+           "#00111:01020102\r\n#00112:02010201\r\n#00211:0102\r\n";
+}
+
+bool writeCharts(const QString& root) {
+    for (int f = 0; f < kFolders; ++f) {
+        const QString folder = root + QStringLiteral("/folder %1").arg(f, 3, 10, QLatin1Char('0'));
+        if (!QDir().mkpath(folder)) return false;
+        if (!testsupport::writeToneWav(folder + QStringLiteral("/kick.wav"), 22050, 30) ||
+            !testsupport::writeToneWav(folder + QStringLiteral("/snare.wav"), 44100, 20))
+            return false;
+        for (int c = 0; c < kChartsPerFolder; ++c) {
+            QFile chart(folder + QStringLiteral("/chart %1.bms").arg(c));
+            const QByteArray text = playableChart(f * kChartsPerFolder + c);
+            if (!chart.open(QIODevice::WriteOnly) || chart.write(text) != text.size()) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The player's sound goes nowhere, as in the tests.
+    qputenv("ALSOFT_CONF", VESK_SOURCE_DIR "/tests/support/alsoft-null.conf");
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return 1;
+    sTempPath = platform::tempPath();
+    const int descriptorsBefore = openDescriptors();
+    const QString charts = scratch.filePath(QStringLiteral("charts"));
+    if (!writeCharts(charts)) return 1;
+    const QString listFile = scratch.filePath(QStringLiteral("soak.vsk"));
+
+    // The play loop lets the window run between its passes; the stop comes
+    // from there, as the stop button's would.
+    int passes = 0;
+    platform::seams().doEvents = [&passes] {
+        QCoreApplication::processEvents();
+        if (++passes == kPassesBeforeStop) modBMPlay::StopPlayback();
+    };
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 firstRoundKb = 0;
+    qint64 lastRoundKb = 0;
+    int played = 0;
+    {
+        clsBMSList list;
+        list.SeekAdd(charts, 0);
+        std::printf("imported %d charts in %lld ms\n", list.lBMSsCount(),
+                    static_cast<long long>(clock.elapsed()));
+        if (list.lBMSsCount() != kFolders * kChartsPerFolder) return 1;
+        const QStringList words = {QStringLiteral("soak 4"), QStringLiteral("SOAK"),
+                                   QStringLiteral("nothing"), QStringLiteral("9")};
+        for (int round = 1; round <= kRounds; ++round) {
+            for (int i = 0; i < kPlaysPerRound; ++i) {
+                passes = 0;
+                const qint32 index = 1 + (played++ * 997) % list.lBMSsCount();
+                modBMPlay::playBMS(list.tables().entries[size_t(index)].FileName);
+            }
+            qint32 found = 0;
+            for (int i = 0; i < kSearchesPerRound; ++i)
+                for (qint32 at = list.listFindFirst(words[i % words.size()]); at != 0;
+                     at = list.listFindNext())
+                    ++found;
+            for (int i = 0; i < kSavesPerRound; ++i)
+                if (!list.ListSave(listFile, true) || !list.ListLoad(listFile, true)) return 1;
+            const qint64 kb = residentKb();
+            if (round == 1) firstRoundKb = kb;
+            lastRoundKb = kb;
+            std::printf("round %2d: resident %lld KB, %d found, %lld ms\n", round, static_cast<long long>(kb),
+                        found, static_cast<long long>(clock.elapsed()));
+            std::fflush(stdout);
+        }
+    }
+    modBMPlay::CloseSoundDevice();
+    platform::resetToHeadless();
+
+    const int descriptorsAfter = openDescriptors();
+    const double growth = 100.0 * double(lastRoundKb - firstRoundKb) / double(firstRoundKb);
+    std::printf("played %d charts; resident after round 1 %lld KB, after round %d %lld KB (%+.1f%%), "
+                "with the catalogue gone %lld KB; descriptors %d before, %d after\n",
+                played, static_cast<long long>(firstRoundKb), kRounds, static_cast<long long>(lastRoundKb),
+                growth, static_cast<long long>(residentKb()), descriptorsBefore, descriptorsAfter);
+    return growth <= 10.0 && descriptorsAfter <= descriptorsBefore ? 0 : 1;
+}
