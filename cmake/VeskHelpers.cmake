@@ -1,6 +1,17 @@
 # One-line helpers so that every library, test, benchmark and fuzz target of the
 # project is declared the same way and gets the same environment.
 
+# What the sanitizers are told in every test and replay program of a
+# VESK_SANITIZE build: stop at the first report, and look for leaks when the
+# program ends. Nothing is suppressed: no library the tests reach (Qt and its
+# plugins, fontconfig, OpenAL Soft, libsndfile, libarchive) leaves a leak.
+set(VESK_SANITIZER_ENV "")
+if(VESK_SANITIZE)
+  set(VESK_SANITIZER_ENV
+    "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
+endif()
+
 # vesk_add_library(name DEPS dep... SOURCES file...)
 function(vesk_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
@@ -31,7 +42,8 @@ function(vesk_add_test name)
     "XDG_RUNTIME_DIR=${scratch}/run"
     "ALSOFT_CONF=${PROJECT_SOURCE_DIR}/tests/support/alsoft-null.conf"
     "LANG="
-    "LC_ALL=")
+    "LC_ALL="
+    ${VESK_SANITIZER_ENV})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${env}"
     TIMEOUT 600)
@@ -67,7 +79,7 @@ function(vesk_add_fuzzer name)
     target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS})
     add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_SEEDS})
     set_tests_properties(${name}_replay PROPERTIES
-      ENVIRONMENT "LANG=;LC_ALL=;QT_QPA_PLATFORM=offscreen"
+      ENVIRONMENT "LANG=;LC_ALL=;QT_QPA_PLATFORM=offscreen;${VESK_SANITIZER_ENV}"
       TIMEOUT 600)
   endif()
 endfunction()
