@@ -6,6 +6,10 @@
 #include "importfixtures.h"
 #include "mainwindow/terminationsignals.h"
 #include "mainwindow/windowfixture.h"
+#include "player/playbms.h"
+#include "player/playerhost.h"
+#include "player/samples.h"
+#include "soundwriter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                          [](const auto& info) { return std::string(info.param.name); });
 
 using SignalDuringImport = WindowTest;
+using SignalWhilePlaying = WindowTest;
 
 // The walk lets the window process its messages; the signal is acted on
 // there, as a click on the close box would be: the charts found so far are
@@ -148,6 +153,34 @@ TEST_F(SignalDuringImport, SavesWhatTheWalkFoundAndStopsIt) {
                                    QStringLiteral("/1/a.bms"), QStringLiteral("/1/b.bms")}));
     EXPECT_EQ(window->blist->lBMSsCount(), 4) << "the walk went on after the shutdown";
     EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("vesk.ini"))));
+}
+
+// The play loop lets the window run between its passes; a signal there runs
+// the shutdown inside the loop, as a close does.
+TEST_F(SignalWhilePlaying, SavesInsideThePlayLoop) {
+    ASSERT_TRUE(testsupport::writeToneWav(programFile(QStringLiteral("kick.wav"))));
+    QByteArray text = "#BPM 150\r\n#WAV01 kick.wav\r\n";
+    for (int measure = 0; measure < 8; ++measure)
+        text += "#00" + QByteArray::number(measure) + "11:01\r\n";
+    const QString chart = programFile(QStringLiteral("song.bms"));
+    ASSERT_TRUE(writeFile(chart, text));
+    start();
+    TerminationSignals endingSignals([this] { window->close(); });
+    int passes = 0;
+    const auto windowDoEvents = platform::seams().doEvents;
+    platform::seams().doEvents = [&] {
+        if (++passes == 5) std::raise(SIGTERM);
+        windowDoEvents();
+    };
+    // Here the process would end; the recorder stops the chart instead.
+    onExit = [] { modBMPlay::StopPlayback(); };
+    modBMPlay::playBMS(chart);
+
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+    EXPECT_TRUE(listfile::fromBytes(readFile(programFile(QStringLiteral("default.vsk")))).complete);
+    EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("vesk.ini"))));
+    modBMPlay::CloseSoundDevice();
+    modBMPlay::resetHost();
 }
 
 } // namespace
