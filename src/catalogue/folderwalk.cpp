@@ -42,15 +42,19 @@ void clsBMSList::SearchFolder(QString& sSourcepath, const QString& sFileType, qi
     if (!listing || session.walked.contains(listing->identity)) return;
     session.walked.insert(listing->identity);
 
-    searchListedFiles(sSourcepath, listing->others, sFileType, atDir);
-    if (listing->subfolders.isEmpty()) return;
-    const qint16 subfolderTarget = qint16(ListMkDir(ownName, atDir));
+    // The folder's own files count as inside the walk too: a name among them
+    // that is no file is looked for as a folder, and that look must not
+    // start the walk afresh and forget the folders visited so far.
     ++session.walkDepth;
-    for (const QString& subfolder : listing->subfolders) {
-        platform::doEvents();
-        if (importStopped()) break;
-        QString path = sSourcepath + subfolder;
-        SearchFolder(path, sFileType, subfolderTarget);
+    searchListedFiles(sSourcepath, listing->others, sFileType, atDir);
+    if (!listing->subfolders.isEmpty()) {
+        const qint16 subfolderTarget = qint16(ListMkDir(ownName, atDir));
+        for (const QString& subfolder : listing->subfolders) {
+            platform::doEvents();
+            if (importStopped()) break;
+            QString path = sSourcepath + subfolder;
+            SearchFolder(path, sFileType, subfolderTarget);
+        }
     }
     --session.walkDepth;
 }

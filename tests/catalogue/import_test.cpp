@@ -279,6 +279,19 @@ TEST_F(ImportTest, LinkLoopsAndLinksToFoldersAreWalkedOnce) {
         << "a link to a chart counts as a chart; each folder once";
 }
 
+// Found by fuzzing: a name the walk cannot open as a file (here a link that
+// leads nowhere) is looked for as a folder, and that look started the walk's
+// record of visited folders afresh, so a link back to the top folder walked
+// it a second time.
+TEST_F(ImportTest, ANameThatIsNoFileDoesNotMakeTheWalkForgetWhereItWas) {
+    chart(QStringLiteral("loop/a.bms"), QStringLiteral("a"));
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(path(QStringLiteral("loop/broken.bms"))).constData()),
+              0);
+    ASSERT_EQ(::symlink(".", QFile::encodeName(path(QStringLiteral("loop/self"))).constData()), 0);
+    list.SeekAdd(path(QStringLiteral("loop")), 0);
+    EXPECT_EQ(titles(list), QStringList{QStringLiteral("a")});
+}
+
 TEST_F(ImportTest, DropProcessImportsEveryFileIntoTheDropFolder) {
     chart(QStringLiteral("d/one.bms"), QStringLiteral("one"));
     chart(QStringLiteral("d/folder/two.bms"), QStringLiteral("two"));
