@@ -3,8 +3,10 @@
 // A helper saves two versions in turn without end; each round starts it,
 // waits until it saves, kills it with SIGKILL after a random delay, and looks
 // at what is on disk.
+#include "archivewriters.h"
 #include "catalogue/listfilecodec.h"
 #include "catalogues.h"
+#include "mainwindow/filebytes.h"
 #include "mainwindow/settings.h"
 #include "settingsturns.h"
 #include "support/platform.h"
@@ -25,16 +27,6 @@ namespace {
 constexpr int kListRounds = 30;
 constexpr int kIniRounds = 60;
 constexpr int kListEntries = 100000;
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // Starts the helper, waits for its first save to begin, lets it run for up to
 // maxDelayMs more, and kills it.
@@ -72,14 +64,15 @@ TEST(CrashConsistency, ListFileKilledWhileSavingIsTheOldOrTheNewWhole) {
     const QString pathA = dir.filePath(QStringLiteral("a.vsk"));
     const QString pathB = dir.filePath(QStringLiteral("b.vsk"));
     const QString target = dir.filePath(QStringLiteral("default.vsk"));
-    ASSERT_TRUE(writeFile(pathA, a) && writeFile(pathB, b) && writeFile(target, a));
+    ASSERT_TRUE(testsupport::writeBytes(pathA, a) && testsupport::writeBytes(pathB, b) &&
+                testsupport::writeBytes(target, a));
 
     int sawA = 0;
     int sawB = 0;
     for (int round = 0; round < kListRounds; ++round) {
         // A save of 100,000 entries takes tens of milliseconds.
         killDuringSaves({QStringLiteral("list"), pathA, pathB, target}, 300);
-        const QByteArray found = readFile(target);
+        const QByteArray found = readBytes(target);
         ASSERT_TRUE(found == a || found == b) << "round " << round << ": " << found.size() << " bytes";
         EXPECT_TRUE(listfile::fromBytes(found).complete);
         (found == a ? sawA : sawB)++;
@@ -102,7 +95,7 @@ TEST(CrashConsistency, SettingsFileKilledWhileSavingIsTheOldOrTheNewWhole) {
     for (const bool turn : {false, true, false, true}) {
         setAlternateSettings(turn);
         SaveSettings();
-        versions[turn] = readFile(settingsFilePath());
+        versions[turn] = readBytes(settingsFilePath());
     }
     platform::seams().programFolder = folderBefore;
     ASSERT_NE(versions[0], versions[1]);
@@ -110,7 +103,7 @@ TEST(CrashConsistency, SettingsFileKilledWhileSavingIsTheOldOrTheNewWhole) {
     int seen[2] = {0, 0};
     for (int round = 0; round < kIniRounds; ++round) {
         killDuringSaves({QStringLiteral("ini"), dir.path()}, 30);
-        const QByteArray found = readFile(dir.filePath(QStringLiteral("vesk.ini")));
+        const QByteArray found = readBytes(dir.filePath(QStringLiteral("vesk.ini")));
         ASSERT_TRUE(found == versions[0] || found == versions[1]) << "round " << round << ":\n"
                                                                   << found.toStdString();
         seen[found == versions[1]]++;

@@ -9,6 +9,7 @@
 #include "foldersnapshot.h"
 #include "foldertrees.h"
 #include "importfixtures.h"
+#include "mainwindow/filebytes.h"
 #include "mainwindow/settings.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
@@ -29,11 +30,6 @@
 namespace {
 
 using testsupport::fileMember;
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The peak resident memory since the last reset, in megabytes.
 void resetPeakMemory() {
@@ -277,7 +273,7 @@ TEST_P(ClaimedCounts, AreAFailedLoadWithoutTheMemory) {
     EXPECT_FALSE(list.ListLoad(file, false));
     ASSERT_EQ(seams.boxes.size(), 1u);
     EXPECT_TRUE(seams.boxes[0].text.startsWith(QStringLiteral("an error occured in list loading process!")));
-    EXPECT_EQ(readFile(file + QStringLiteral(".damaged")), bytes) << "what the user had is kept";
+    EXPECT_EQ(readBytes(file + QStringLiteral(".damaged")), bytes) << "what the user had is kept";
     EXPECT_LE(list.lBMSsCount(), 4096 / listfile::kMinEntryRecord);
     expectPeakBelow(startMb, 16);
 }
@@ -330,7 +326,7 @@ TEST_F(SettingsLine, OfMoreThanTheFileLimitLeavesTheDefaultsAndTheFile) {
     EXPECT_FALSE(RealtimeLoad);
     RealtimeLoad = true;
     SaveSettings();
-    EXPECT_EQ(readFile(settingsFilePath()), bytes);
+    EXPECT_EQ(readBytes(settingsFilePath()), bytes);
 }
 
 // ---- folders ----------------------------------------------------------------

@@ -1,9 +1,11 @@
 // Ending by signal: SIGTERM, SIGHUP and SIGINT save the catalogue and the
 // settings as Quit does, also when more signals follow during the save, and
 // also when the signal comes while an import walks its folders.
+#include "archivewriters.h"
 #include "catalogue/listfilecodec.h"
 #include "catalogues.h"
 #include "importfixtures.h"
+#include "mainwindow/filebytes.h"
 #include "mainwindow/terminationsignals.h"
 #include "mainwindow/windowfixture.h"
 #include "player/playbms.h"
@@ -21,16 +23,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 ino_t inodeOf(const QString& path) {
     struct stat info {};
@@ -69,7 +61,7 @@ TEST_P(EndingSignal, SavesTheCatalogueAndTheSettingsAsQuitDoes) {
     // Large enough that the save takes a while for the extra signals to hit.
     const CatalogueTables catalogue = testsupport::generatedCatalogue(100000, 300, 7);
     const QString list = folder.filePath(QStringLiteral("default.vsk"));
-    ASSERT_TRUE(writeFile(list, listfile::toBytes(catalogue)));
+    ASSERT_TRUE(testsupport::writeBytes(list, listfile::toBytes(catalogue)));
     const ino_t loadedFile = inodeOf(list);
 
     QProcess vesk;
@@ -98,11 +90,11 @@ TEST_P(EndingSignal, SavesTheCatalogueAndTheSettingsAsQuitDoes) {
     EXPECT_EQ(vesk.exitCode(), 0);
 
     EXPECT_NE(inodeOf(list), loadedFile) << "the list file was not saved";
-    const listfile::Decoded saved = listfile::fromBytes(readFile(list));
+    const listfile::Decoded saved = listfile::fromBytes(readBytes(list));
     EXPECT_TRUE(saved.complete);
     EXPECT_EQ(saved.tables, catalogue);
     EXPECT_EQ(
-        readFile(folder.filePath(QStringLiteral("vesk.ini"))),
+        readBytes(folder.filePath(QStringLiteral("vesk.ini"))),
         QByteArray("[ListSettings]\r\n"
                    "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
                    "[kwo:01]\r\n"
@@ -144,7 +136,8 @@ TEST_F(SignalDuringImport, SavesWhatTheWalkFoundAndStopsIt) {
     window->blist->SeekAdd(charts.path(), 0);
 
     ASSERT_EQ(exitCodes, std::vector<int>{0});
-    const listfile::Decoded saved = listfile::fromBytes(readFile(programFile(QStringLiteral("default.vsk"))));
+    const listfile::Decoded saved =
+        listfile::fromBytes(readBytes(programFile(QStringLiteral("default.vsk"))));
     ASSERT_TRUE(saved.complete);
     QStringList titles;
     for (qint32 i = 1; i <= saved.tables.entryCount(); ++i)
@@ -163,7 +156,7 @@ TEST_F(SignalWhilePlaying, SavesInsideThePlayLoop) {
     for (int measure = 0; measure < 8; ++measure)
         text += "#00" + QByteArray::number(measure) + "11:01\r\n";
     const QString chart = programFile(QStringLiteral("song.bms"));
-    ASSERT_TRUE(writeFile(chart, text));
+    ASSERT_TRUE(testsupport::writeBytes(chart, text));
     start();
     TerminationSignals endingSignals([this] { window->close(); });
     int passes = 0;
@@ -177,7 +170,7 @@ TEST_F(SignalWhilePlaying, SavesInsideThePlayLoop) {
     modBMPlay::playBMS(chart);
 
     EXPECT_EQ(exitCodes, std::vector<int>{0});
-    EXPECT_TRUE(listfile::fromBytes(readFile(programFile(QStringLiteral("default.vsk")))).complete);
+    EXPECT_TRUE(listfile::fromBytes(readBytes(programFile(QStringLiteral("default.vsk")))).complete);
     EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("vesk.ini"))));
     modBMPlay::CloseSoundDevice();
     modBMPlay::resetHost();
