@@ -61,7 +61,9 @@ void TerminationSignals::drainAndCall() {
     // However many signals came, one call: the shutdown it starts does its
     // work once.
     char bytes[64];
-    while (::read(readEnd, bytes, sizeof bytes) > 0) {
-    }
+    ssize_t got;
+    do
+        got = ::read(readEnd, bytes, sizeof bytes);
+    while (got > 0);
     if (onSignal_) onSignal_();
 }

@@ -6,9 +6,10 @@
 namespace support {
 
 // Replaces the file at path with bytes in one step: the bytes go to a temporary
-// file beside it, which takes the name only once written whole, so a failed
-// write leaves the previous file as it was. On failure, errorText (when given)
-// says why.
+// file beside it, which takes the name only once written whole and synced to
+// disk, so a failed write, a killed process or a power cut leaves the previous
+// file or the new one, never a part of either. On failure, errorText (when
+// given) says why.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* errorText = nullptr);
 
 } // namespace support
