@@ -212,9 +212,11 @@ void frmMain::connectHandlers() {
     connectUserActions();
     connectPlayerHandlers();
 
-    // A desktop session that ends, or an application asked to quit, closes the
-    // window the same way as its close box.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &frmMain::shutDown);
+    // A desktop session that ends closes the window the same way as its close
+    // box (which also stops a running import, so that what it found is
+    // saved); an application asked to quit has left its event loop and runs
+    // the shutdown itself.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { close(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmMain::shutDown);
 }
 

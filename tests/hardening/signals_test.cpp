@@ -1,6 +1,7 @@
 // Ending by signal: SIGTERM, SIGHUP and SIGINT save the catalogue and the
 // settings as Quit does, also when more signals follow during the save, and
-// also when the signal comes while an import walks its folders.
+// also when the signal comes while an import walks its folders or a chart
+// plays; and so does the end of the desktop session.
 #include "archivewriters.h"
 #include "catalogue/listfilecodec.h"
 #include "catalogues.h"
@@ -15,6 +16,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMetaMethod>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -107,13 +110,30 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,
                                            SignalCase{"Interrupt", SIGINT}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-using SignalDuringImport = WindowTest;
-using SignalWhilePlaying = WindowTest;
+// The ways a session can end while the program runs: a signal, or the
+// desktop session manager asking the application to save (on X11 it asks
+// before it ends the session).
+struct EndingCase {
+    const char* name;
+    void (*end)();
+};
 
-// The walk lets the window process its messages; the signal is acted on
-// there, as a click on the close box would be: the charts found so far are
-// saved and the walk goes no further.
-TEST_F(SignalDuringImport, SavesWhatTheWalkFoundAndStopsIt) {
+void emitSessionEnd() {
+    // The session manager's request carries a QSessionManager that only Qt
+    // can make; the window's handler takes no argument, so none is passed.
+    const QMetaMethod request = QMetaMethod::fromSignal(&QGuiApplication::commitDataRequest);
+    void* arguments[] = {nullptr, nullptr};
+    QMetaObject::activate(qApp, &QGuiApplication::staticMetaObject,
+                          request.methodIndex() - QGuiApplication::staticMetaObject.methodOffset(),
+                          arguments);
+}
+
+class EndDuringImport : public WindowTest, public ::testing::WithParamInterface<EndingCase> {};
+
+// The walk lets the window process its messages; the end is acted on there,
+// as a click on the close box would be: the charts found so far are saved
+// and the walk goes no further.
+TEST_P(EndDuringImport, SavesWhatTheWalkFoundAndStopsIt) {
     QTemporaryDir charts;
     ASSERT_TRUE(charts.isValid());
     for (const char* folder : {"", "/1", "/2", "/3", "/4", "/5"})
@@ -130,7 +150,7 @@ TEST_F(SignalDuringImport, SavesWhatTheWalkFoundAndStopsIt) {
     int doEventsCalls = 0;
     const auto windowDoEvents = platform::seams().doEvents;
     platform::seams().doEvents = [&] {
-        if (++doEventsCalls == 4) std::raise(SIGTERM);
+        if (++doEventsCalls == 4) GetParam().end();
         windowDoEvents();
     };
     window->blist->SeekAdd(charts.path(), 0);
@@ -147,6 +167,13 @@ TEST_F(SignalDuringImport, SavesWhatTheWalkFoundAndStopsIt) {
     EXPECT_EQ(window->blist->lBMSsCount(), 4) << "the walk went on after the shutdown";
     EXPECT_TRUE(QFileInfo::exists(programFile(QStringLiteral("vesk.ini"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Endings, EndDuringImport,
+                         ::testing::Values(EndingCase{"Signal", [] { std::raise(SIGTERM); }},
+                                           EndingCase{"SessionEnd", emitSessionEnd}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using SignalWhilePlaying = WindowTest;
 
 // The play loop lets the window run between its passes; a signal there runs
 // the shutdown inside the loop, as a close does.
