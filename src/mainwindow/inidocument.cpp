@@ -140,7 +140,12 @@ std::optional<QByteArray> IniDocument::value(QStringView section, QStringView ke
 }
 
 void IniDocument::insertLine(std::size_t at, QByteArray content) {
-    if (at > 0 && lineEnding(lines_[at - 1]).isEmpty()) lines_[at - 1] += newline_;
+    if (at > 0 && lineEnding(lines_[at - 1]).isEmpty()) {
+        // A lone CR at the end of the line before is part of its value; a
+        // bare LF after it would turn the two into one CR LF ending.
+        QByteArray& before = lines_[at - 1];
+        before += before.endsWith('\r') ? QByteArrayLiteral("\r\n") : newline_;
+    }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), content + newline_);
 }
 

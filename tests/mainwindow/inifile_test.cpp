@@ -148,6 +148,17 @@ TEST_F(IniFileTest, NewKeyGoesAfterTheSectionsLastLine) {
     EXPECT_EQ(readFile(), QByteArray("[a]\nx=1\nz=3\n\n[b]\ny=2\nw=4\n"));
 }
 
+// Found by fuzzing: a last line that ends in a lone CR, with a line added
+// after it, took the CR for the first half of a CR LF ending, and its value
+// lost its last character.
+TEST_F(IniFileTest, LineAddedAfterALoneCarriageReturnLeavesTheValueBeforeIt) {
+    writeFile("[a]\nx=1\r");
+    ini.setSection(QStringLiteral("a"));
+    ASSERT_TRUE(ini.SetString(QStringLiteral("y"), QStringLiteral("2")));
+    EXPECT_EQ(ini.GetString(QStringLiteral("x"), QString()), QStringLiteral("1\r"));
+    EXPECT_EQ(ini.GetString(QStringLiteral("y"), QString()), QStringLiteral("2"));
+}
+
 TEST_F(IniFileTest, CodePage932ValuesRoundTrip) {
     ini.setSection(QStringLiteral("曲"));
     ASSERT_TRUE(ini.SetString(QStringLiteral("キー"), QStringLiteral("日本ソ表ﾊﾝｶｸ")));
