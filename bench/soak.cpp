@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <cstdio>
 
 namespace {
@@ -43,8 +44,13 @@ qint64 residentKb() {
     return 0;
 }
 
-int openDescriptors() {
-    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+// Each open descriptor as "number -> what it is".
+QStringList openDescriptors() {
+    QStringList open;
+    const QString folder = QStringLiteral("/proc/self/fd/");
+    for (const QString& fd : QDir(folder).entryList(QDir::Files | QDir::System))
+        open.append(fd + QStringLiteral(" -> ") + QFile::symLinkTarget(folder + fd));
+    return open;
 }
 
 // A chart whose notes sound a keysound beside it, so that every play loads
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     if (!scratch.isValid()) return 1;
     sTempPath = platform::tempPath();
-    const int descriptorsBefore = openDescriptors();
+    const QStringList descriptorsBefore = openDescriptors();
     const QString charts = scratch.filePath(QStringLiteral("charts"));
     if (!writeCharts(charts)) return 1;
     const QString listFile = scratch.filePath(QStringLiteral("soak.vsk"));
@@ -130,11 +136,17 @@ int main(int argc, char** argv) {
     modBMPlay::CloseSoundDevice();
     platform::resetToHeadless();
 
-    const int descriptorsAfter = openDescriptors();
+    // The import's scan threads keep a descriptor each until they expire;
+    // they go now, so that only what the work left open is counted.
+    QThreadPool::globalInstance()->waitForDone();
+    const QStringList descriptorsAfter = openDescriptors();
+    for (const QString& fd : descriptorsAfter)
+        if (!descriptorsBefore.contains(fd)) std::printf("left open: %s\n", qPrintable(fd));
     const double growth = 100.0 * double(lastRoundKb - firstRoundKb) / double(firstRoundKb);
     std::printf("played %d charts; resident after round 1 %lld KB, after round %d %lld KB (%+.1f%%), "
                 "with the catalogue gone %lld KB; descriptors %d before, %d after\n",
                 played, static_cast<long long>(firstRoundKb), kRounds, static_cast<long long>(lastRoundKb),
-                growth, static_cast<long long>(residentKb()), descriptorsBefore, descriptorsAfter);
-    return growth <= 10.0 && descriptorsAfter <= descriptorsBefore ? 0 : 1;
+                growth, static_cast<long long>(residentKb()), int(descriptorsBefore.size()),
+                int(descriptorsAfter.size()));
+    return growth <= 10.0 && descriptorsAfter.size() <= descriptorsBefore.size() ? 0 : 1;
 }
