@@ -2,12 +2,12 @@
 // other files, hidden names, names that are not UTF-8, links to files, to
 // folders above and beside, and links that lead nowhere) and imports it the
 // way a drop does. The walk must end, file every entry under a folder that
-// exists, name every chart once by a path that leads to it, and give the
+// exists, name no chart twice and none outside the tree, and give the
 // same catalogue for the same tree.
+#include "../tests/support/foldertrees.h"
 #include "catalogue/bmslist.h"
 #include "support/globals.h"
 #include "support/platform.h"
-#include "../tests/support/foldertrees.h"
 #include "tablecheck.h"
 
 #include <QCoreApplication>
