@@ -161,6 +161,24 @@ TEST_F(HostileTest, ArchiveBombIsExtractedWithinLimitsAndReadByNobody) {
     EXPECT_FALSE(QFileInfo::exists(sTempPath + QStringLiteral("bomb.bms"))) << "the import's copy stayed";
 }
 
+// More members than a table of contents holds: the listing stops at its
+// limit, the import takes the charts up to there, and nothing is left behind.
+TEST_F(HostileTest, ArchiveOfMoreMembersThanATableHoldsIsTakenUpToTheLimit) {
+    constexpr int kMembers = 40000;
+    QList<testsupport::ArchiveMember> members;
+    members.reserve(kMembers);
+    for (int i = 0; i < kMembers; ++i)
+        members.append(fileMember(QStringLiteral("c%1.bms").arg(i), "#TITLE c\r\n"));
+    const QString archive = path(QStringLiteral("many.zip"));
+    ASSERT_TRUE(
+        testsupport::writeBytes(archive, testsupport::zipArchive(members, testsupport::NameCoding::Cp932,
+                                                                 testsupport::ZipMethod::Store)));
+    list.ListAdd(archive, 0);
+    EXPECT_EQ(list.lBMSsCount(), 32767);
+    EXPECT_EQ(list.tables().entries[32767].Title, QStringLiteral("c"));
+    EXPECT_EQ(QDir(sTempPath).entryList(QDir::Files | QDir::Hidden), QStringList()) << "copies stayed";
+}
+
 // ---- charts ---------------------------------------------------------------
 
 // Larger than any chart: neither the scan nor the player reads it, and the
