@@ -39,6 +39,16 @@ bool roundToInt32(double value, qint32& out) {
     return true;
 }
 
+// Rounds halves to even and holds the tick to the 32-bit range: measures
+// long enough to pass its end all end there, in time order, rather than
+// leave their events unscaled among the scaled ones.
+qint32 saturatedTick(double value) {
+    const double rounded = roundHalfEven(value);
+    if (!(rounded < double(std::numeric_limits<qint32>::max()))) return std::numeric_limits<qint32>::max();
+    if (rounded < double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
+    return qint32(rounded);
+}
+
 } // namespace
 
 void sortEventsByTick(std::vector<ChartEvent>& events) {
@@ -111,7 +121,10 @@ void addMeasureMarkers(std::vector<ChartEvent>& events, ChartTiming::MeasureScal
     last = std::clamp(last, 0, ChartTiming::kMaxMeasure + 2);
     events.reserve(events.size() + last + 1);
     for (int m = 0; m <= last; ++m) {
-        if (scale[m] == 0.0f) scale[m] = 1.0f;
+        // A factor that is no positive number (0 when none was given; less,
+        // from a hostile chart) would start the next measure at or before
+        // this one, and the chart's events would no longer be in time order.
+        if (!(scale[m] > 0.0f) || !std::isfinite(scale[m])) scale[m] = 1.0f;
         events.push_back({m * kTicksPerMeasure, qint16(m), ChartEvent::kMeasureMarker, 0});
     }
 }
@@ -126,10 +139,10 @@ void scaleTicks(std::vector<ChartEvent>& events, const ChartTiming::MeasureScale
         const int position = event.position();
         if (event.measure != current) {
             if (current >= 0)
-                roundToInt32(measureStart + double(float(kTicksPerMeasure) * scale[current]), measureStart);
+                measureStart = saturatedTick(measureStart + double(float(kTicksPerMeasure) * scale[current]));
             current = event.measure;
         }
-        roundToInt32(measureStart + double(float(position) * scale[current]), event.tick);
+        event.tick = saturatedTick(measureStart + double(float(position) * scale[current]));
     }
 }
 

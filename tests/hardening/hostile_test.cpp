@@ -240,6 +240,52 @@ INSTANTIATE_TEST_SUITE_P(Lines, LongLine,
                                            LongLineCase{"SampleName", "#", "WAV01 "}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct MeasureLengthCase {
+    const char* name;
+    const char* length; // the channel 02 value of measure 1
+    bool normal;        // read as a measure of normal length
+};
+
+class MeasureLength : public HostileTest, public ::testing::WithParamInterface<MeasureLengthCase> {};
+
+// Found by fuzzing: a measure length of zero or less made the measures after
+// it start before it, and one too long for the tick range left the ticks
+// after it unscaled, so the events were no longer in time order. A length
+// that is no positive number is the normal length; ticks beyond the range
+// stop at its end.
+TEST_P(MeasureLength, KeepsTheEventsInTimeOrder) {
+    const QByteArray body = "#00111:0101\r\n#00211:0101\r\n#00303:96\r\n#00411:01\r\n";
+    const QString chart = path(QStringLiteral("lengths.bms"));
+    ASSERT_TRUE(testsupport::writeBytes(chart, "#BPM 150\r\n#00102:" + QByteArray(GetParam().length) +
+                                                   "\r\n" + body));
+    const QString plain = path(QStringLiteral("plain.bms"));
+    ASSERT_TRUE(testsupport::writeBytes(plain, "#BPM 150\r\n" + body));
+
+    list.ListAdd(chart, 0);
+    list.ListAdd(plain, 0);
+    ASSERT_EQ(list.lBMSsCount(), 2);
+    if (GetParam().normal) {
+        EXPECT_EQ(list.tables().entries[1].Length, list.tables().entries[2].Length);
+    }
+    EXPECT_GE(list.tables().entries[1].Length, 0);
+
+    ASSERT_TRUE(modBMPlay::PrepareChart(chart));
+    const std::vector<modBMPlay::PlayEvent>& events = modBMPlay::chart.PlayEvents;
+    for (size_t i = 1; i < events.size(); ++i)
+        EXPECT_LE(events[i - 1].tick, events[i].tick) << "event " << i;
+    EXPECT_EQ(modBMPlay::chart.LastTick, events.back().tick);
+    EXPECT_GE(modBMPlay::chart.TotalMs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, MeasureLength,
+                         ::testing::Values(MeasureLengthCase{"Negative", "-2", true},
+                                           MeasureLengthCase{"NegativeZero", "-0", true},
+                                           MeasureLengthCase{"Zero", "0", true},
+                                           MeasureLengthCase{"BeyondTheTickRange", "1e11", false},
+                                           MeasureLengthCase{"BeyondSinglePrecision", "1e39", false},
+                                           MeasureLengthCase{"Tiny", "1e-30", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Far more sample lines than sample numbers: every line names a sample, and
 // still no more than one buffer per number is made, and the count that does
 // not fit its field is left as it was.
