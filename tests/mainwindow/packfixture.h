@@ -7,6 +7,7 @@
 // the pointer and the keys.
 
 #include "archivewriters.h"
+#include "controls/inputcodes.h"
 #include "player/forwardingdevice.h"
 #include "player/openaldevice.h"
 #include "player/playerfixture.h"
@@ -132,6 +133,16 @@ protected:
     static void doubleClickRow(ListControl& list, int position) {
         clickRow(list, position);
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowPoint(list, position));
+    }
+
+    // Drags the list's selected charts onto the stack list, as the pointer does.
+    void dragToStack(ListControl* from) {
+        int allowed = 0;
+        const std::unique_ptr<QMimeData> mime = from->prepareDrag(&allowed);
+        ASSERT_NE(mime, nullptr);
+        droptest::dragAndDrop(window->lvwTemp, {20, 10}, mime.get(), inputcodes::dropActions(allowed));
+        Q_EMIT from->dragComplete(inputcodes::kEffectNone);
+        EXPECT_EQ(window->DragSource, 0);
     }
 
     void clickToolButton(const QString& key) {

@@ -5,7 +5,6 @@
 // catalogue is there as it was.
 #include "archive/modarcglobal.h"
 #include "catalogue/bmslist.h"
-#include "controls/inputcodes.h"
 #include "mainwindow/frmoption.h"
 #include "packfixture.h"
 #include "player/chart.h"
@@ -92,16 +91,6 @@ protected:
         QTest::keyClicks(window->txtSearchWord, word);
         QTest::keyClick(window->txtSearchWord, Qt::Key_Return);
         EXPECT_EQ(statuses.count(QStringLiteral("検索完了.")), 1);
-    }
-
-    // Drags the list's selected charts onto the stack list, as the pointer does.
-    void dragToStack(ListControl* from) {
-        int allowed = 0;
-        const std::unique_ptr<QMimeData> mime = from->prepareDrag(&allowed);
-        ASSERT_NE(mime, nullptr);
-        droptest::dragAndDrop(window->lvwTemp, {20, 10}, mime.get(), inputcodes::dropActions(allowed));
-        Q_EMIT from->dragComplete(inputcodes::kEffectNone);
-        EXPECT_EQ(window->DragSource, 0);
     }
 
     // Quits in the way given, then checks that the process ended once, the
