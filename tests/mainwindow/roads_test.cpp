@@ -224,4 +224,36 @@ TEST_F(RoadTest, PackOntoAnOldFolderItsArchiveChartPlayedWhileItsSoundsLoadAndSt
     EXPECT_TRUE(ArcRealtimeLoad);
 }
 
+TEST_F(RoadTest, ChartOfAnArchiveWhoseFolderAndNameHoldTheArchiveMarkPlays) {
+    // On Linux ">" may stand in any name, also before the one that marks the
+    // archive form; the archive is the file that the path leads to.
+    const QString pack = QStringLiteral("old > new #2");
+    const QString archive = pack + QStringLiteral("/best > rest.zip");
+    const QByteArray chart = realFile(QStringLiteral("charts/angolmois/invisible.bms"));
+    ASSERT_NO_FATAL_FAILURE(
+        writeFiles(keysounds(QStringLiteral("in > side")) +
+                       QList{testsupport::fileMember(QStringLiteral("in > side/a > b.bms"), chart)},
+                   archive));
+    const qint32 x = folder(QStringLiteral("X"));
+    dropFromFileManager(window->trvFolders, nodePoint(x), {pack});
+    window->trvFolders->expandAll();
+    const QString packNode = childNode(clsBMSList::KeyFor(x), pack);
+    ASSERT_FALSE(packNode.isEmpty());
+    click(packNode);
+    const QString chartFile = chartPath(archive) + QStringLiteral(">in > side/a > b.bms");
+    ASSERT_EQ(window->lvwList->itemCount(), 1);
+    EXPECT_EQ(window->lvwList->subItemText(1, QStringLiteral("FILENAME")), chartFile);
+    EXPECT_EQ(window->lvwList->itemText(1), kTitle);
+
+    for (const bool oneAtATime : {false, true}) {
+        SCOPED_TRACE(oneAtATime ? "keysounds taken out one at a time" : "archive extracted whole");
+        RealtimeLoad = ArcRealtimeLoad = oneAtATime;
+        if (sound) sound->played.clear();
+        statuses.clear();
+        stopAfterNotes(1);
+        doubleClickRow(*window->lvwList, 1);
+        ASSERT_NO_FATAL_FAILURE(checkPlayedAndStopped(chartFile));
+    }
+}
+
 } // namespace
