@@ -5,6 +5,7 @@
 // catalogue is there as it was.
 #include "archive/modarcglobal.h"
 #include "catalogue/bmslist.h"
+#include "importfixtures.h"
 #include "mainwindow/frmoption.h"
 #include "packfixture.h"
 #include "player/chart.h"
@@ -254,6 +255,60 @@ TEST_F(RoadTest, ChartOfAnArchiveWhoseFolderAndNameHoldTheArchiveMarkPlays) {
         doubleClickRow(*window->lvwList, 1);
         ASSERT_NO_FATAL_FAILURE(checkPlayedAndStopped(chartFile));
     }
+}
+
+TEST_F(RoadTest, UserWhoActsWhileASecondPackIsWalkedLosesNothing) {
+    ASSERT_NO_FATAL_FAILURE(writePack());
+    const qint32 x = folder(QStringLiteral("X"));
+    dropFromFileManager(window->trvFolders, nodePoint(x), {kPack});
+    ASSERT_NO_FATAL_FAILURE(openPackFolder(clsBMSList::KeyFor(x)));
+    for (int song = 1; song <= 3; ++song)
+        ASSERT_TRUE(testsupport::writeChart(chartPath(QStringLiteral("second/song%1/chart.bms").arg(song)),
+                                            QStringLiteral("second %1").arg(song)));
+    const CatalogueTables first = window->blist->tables();
+
+    // As the walk reaches its second folder the user deletes the folder it
+    // files into, renames it, empties and reopens the catalogue (each waits
+    // for the walk, with a beep), and plays a chart of the first pack.
+    const auto windowEvents = platform::seams().doEvents;
+    int folderStarts = 0;
+    std::vector<int> beepsAfterEach;
+    platform::seams().doEvents = [&] {
+        windowEvents();
+        if (++folderStarts != 2) return;
+        ASSERT_TRUE(window->blist->importRunning());
+        window->trvFolders->selectNode(clsBMSList::KeyFor(x));
+        window->activateWindow();
+        for (const auto& [key, keys] : {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers{}},
+                                        std::pair{Qt::Key_F2, Qt::KeyboardModifiers{}},
+                                        std::pair{Qt::Key_N, Qt::KeyboardModifiers{Qt::ControlModifier}},
+                                        std::pair{Qt::Key_O, Qt::KeyboardModifiers{Qt::ControlModifier}}}) {
+            QTest::keyClick(key == Qt::Key_Delete || key == Qt::Key_F2
+                                ? static_cast<QWidget*>(window->trvFolders)
+                                : window.get(),
+                            key, keys);
+            beepsAfterEach.push_back(beeps);
+        }
+        stopAfterNotes(1);
+        doubleClickRow(*window->lvwList, 3);
+    };
+    dropFromFileManager(window->trvFolders, nodePoint(x), {QStringLiteral("second")});
+    platform::seams().doEvents = windowEvents;
+
+    EXPECT_EQ(beepsAfterEach, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(window->trvFolders->findChildren<QLineEdit*>().size(), 0) << "no name was being edited";
+    ASSERT_NO_FATAL_FAILURE(checkPlayedAndStopped(chartPath(kFolderChart)));
+    // The first pack's folders and charts are as they were; the second pack's
+    // charts went into a folder of its name under X.
+    const CatalogueTables& now = window->blist->tables();
+    ASSERT_EQ(now.dirCount(), first.dirCount() + 1);
+    ASSERT_EQ(now.entryCount(), first.entryCount() + 3);
+    EXPECT_TRUE(std::equal(first.dirs.begin(), first.dirs.end(), now.dirs.begin()));
+    EXPECT_TRUE(std::equal(first.entries.begin(), first.entries.end(), now.entries.begin()));
+    const qint32 second = now.dirCount();
+    EXPECT_EQ(now.dirs[size_t(second)], (DirData{QStringLiteral("second"), qint16(x)}));
+    for (qint32 i = first.entryCount() + 1; i <= now.entryCount(); ++i)
+        EXPECT_EQ(now.entries[size_t(i)].DirID, second) << i;
 }
 
 } // namespace
