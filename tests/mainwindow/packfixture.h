@@ -122,6 +122,16 @@ protected:
         return {};
     }
 
+    // Clicks the folder shown under parent with the name (a walk names the
+    // folder it makes after the folder it walked); its key, empty for none.
+    QString openFolder(const QString& parent, const QString& name) {
+        window->trvFolders->expandAll();
+        const QString key = childNode(parent, name);
+        EXPECT_FALSE(key.isEmpty()) << "no folder " << qPrintable(name) << " in " << qPrintable(parent);
+        if (!key.isEmpty()) click(key);
+        return key;
+    }
+
     // A point on a list item's row near the list's left edge: the columns are
     // in the user's order, so the first one may lie beyond the visible width.
     static QPoint rowPoint(ListControl& list, int position) {

@@ -138,10 +138,7 @@ TEST_F(ScreenshotTest, ImportedPackWhileAChartPlaysToPng) {
     }
     const qint32 packs = folder(QStringLiteral("BMSパック"));
     dropFromFileManager(window->trvFolders, nodePoint(packs), {pack});
-    window->trvFolders->expandAll();
-    const QString packNode = childNode(clsBMSList::KeyFor(packs), pack);
-    ASSERT_FALSE(packNode.isEmpty());
-    click(packNode);
+    ASSERT_FALSE(openFolder(clsBMSList::KeyFor(packs), pack).isEmpty());
     // The archive is the pack folder's own file, so its charts come first.
     QStringList titles;
     for (const int song : {4, 5, 3, 0, 1, 2})

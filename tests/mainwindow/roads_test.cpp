@@ -47,10 +47,8 @@ protected:
     // folder it was dropped on. Checks the chart list's rows as the user sees
     // them: the archive's chart first, in blue.
     void openPackFolder(const QString& dropFolder) {
-        window->trvFolders->expandAll();
-        pack = childNode(dropFolder, kPack);
-        ASSERT_FALSE(pack.isEmpty()) << "no folder for the pack";
-        click(pack);
+        pack = openFolder(dropFolder, kPack);
+        ASSERT_FALSE(pack.isEmpty());
         ASSERT_EQ(window->CurrentFolder, clsBMSList::NumberOfKey(pack));
         ASSERT_EQ(window->lvwList->itemCount(), 3);
         EXPECT_EQ(rows(window->lvwList), (QStringList{kTitle, QStringLiteral("title"), kTitle}));
@@ -192,7 +190,7 @@ TEST_F(RoadTest, PackOntoAnOldFolderItsArchiveChartPlayedWhileItsSoundsLoadAndSt
     ASSERT_TRUE(RealtimeLoad);
     ASSERT_TRUE(ArcRealtimeLoad);
 
-    window->trvFolders->expandAll();
+    window->trvFolders->expandAll(); // the old folder's node in sight
     dropFromFileManager(window->trvFolders, nodePoint(older), {kPack});
     ASSERT_NO_FATAL_FAILURE(openPackFolder(older));
 
@@ -219,7 +217,6 @@ TEST_F(RoadTest, PackOntoAnOldFolderItsArchiveChartPlayedWhileItsSoundsLoadAndSt
     ASSERT_NO_FATAL_FAILURE(quit([this] { window->close(); }));
 
     startAgain();
-    window->trvFolders->expandAll();
     ASSERT_NO_FATAL_FAILURE(checkFoundAsItWas(before, older));
     EXPECT_TRUE(RealtimeLoad) << "the options came back from the settings file";
     EXPECT_TRUE(ArcRealtimeLoad);
@@ -237,10 +234,7 @@ TEST_F(RoadTest, ChartOfAnArchiveWhoseFolderAndNameHoldTheArchiveMarkPlays) {
                    archive));
     const qint32 x = folder(QStringLiteral("X"));
     dropFromFileManager(window->trvFolders, nodePoint(x), {pack});
-    window->trvFolders->expandAll();
-    const QString packNode = childNode(clsBMSList::KeyFor(x), pack);
-    ASSERT_FALSE(packNode.isEmpty());
-    click(packNode);
+    ASSERT_FALSE(openFolder(clsBMSList::KeyFor(x), pack).isEmpty());
     const QString chartFile = chartPath(archive) + QStringLiteral(">in > side/a > b.bms");
     ASSERT_EQ(window->lvwList->itemCount(), 1);
     EXPECT_EQ(window->lvwList->subItemText(1, QStringLiteral("FILENAME")), chartFile);
