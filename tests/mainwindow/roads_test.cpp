@@ -139,6 +139,8 @@ TEST_F(RoadTest, PackOntoANewFolderPlayedByDoubleClickFoundAndStackedFromTheResu
     EXPECT_EQ(window->blist->sDirName(1), QStringLiteral("BMS packs"));
 
     dropFromFileManager(window->trvFolders, nodePoint(1), {kPack});
+    EXPECT_EQ(QDir(sTempPath).entryList(QDir::Files | QDir::Hidden), QStringList())
+        << "the archive's chart was read from a copy that is gone";
     ASSERT_NO_FATAL_FAILURE(openPackFolder(QStringLiteral("#1")));
     EXPECT_EQ(window->ListTitle, kPack);
 
