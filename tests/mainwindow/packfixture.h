@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QTimer>
-#include <QToolButton>
 
 // Hands every call on to OpenAL Soft and remembers which samples got a
 // buffer and which were started.
@@ -51,7 +50,7 @@ protected:
             if (!real) return nullptr;
             auto made = std::make_unique<WatchedDevice>(std::move(real));
             made->onPlay = [this] { noteSounded(); };
-            sound = made.get();
+            output = made.get();
             return made;
         };
     }
@@ -66,7 +65,7 @@ protected:
     // played and a sound device still to open.
     void startAgain() {
         playertest::resetPlayer();
-        sound = nullptr;
+        output = nullptr;
         TreeListTest::startAgain();
         platform::seams().beep = [this] { ++beeps; };
     }
@@ -112,7 +111,7 @@ protected:
         const auto mime = droptest::fileUrls(paths);
         const droptest::Outcome dropped =
             droptest::dragAndDrop(view, at, mime.get(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction);
-        EXPECT_FALSE(dropped.accepted && dropped.action == Qt::MoveAction);
+        EXPECT_FALSE(dropped.accepted);
     }
 
     // The tree node under parent that shows the text; empty when there is none.
@@ -170,14 +169,14 @@ protected:
 
     int completions() const { return int(statuses.count(QStringLiteral("i-kwo:01 - Play completed"))); }
 
-    WatchedDevice* sound = nullptr;
+    WatchedDevice* output = nullptr;
     modBMPlay::DeviceFactory factoryBefore;
     size_t notesBeforeStop = 0;
     std::function<void()> beforeStop;
 
 private:
     void noteSounded() {
-        if (sound->played.size() != notesBeforeStop) return;
+        if (output->played.size() != notesBeforeStop) return;
         // Stop is pressed from the window's message loop, as a user's click comes.
         QTimer::singleShot(0, window.get(), [this] {
             if (beforeStop) beforeStop();

@@ -67,13 +67,13 @@ protected:
     // note: the chart was read, its keysounds went into buffers, its first
     // note (sample 11 in measure 0) sounded, and Stop released the buffers.
     void checkPlayedAndStopped(const QString& chartFile) {
-        ASSERT_NE(sound, nullptr) << "OpenAL Soft opened no device";
+        ASSERT_NE(output, nullptr) << "OpenAL Soft opened no device";
         EXPECT_EQ(modBMPlay::chart.CurrentChart.FileName, chartFile);
         EXPECT_EQ(modBMPlay::chart.CurrentChart.Title, kTitle);
-        ASSERT_FALSE(sound->played.empty());
-        EXPECT_EQ(sound->played.front(), 0x11);
-        EXPECT_NE(std::find(sound->buffersMade.begin(), sound->buffersMade.end(), 0x11),
-                  sound->buffersMade.end());
+        ASSERT_FALSE(output->played.empty());
+        EXPECT_EQ(output->played.front(), 0x11);
+        EXPECT_NE(std::find(output->buffersMade.begin(), output->buffersMade.end(), 0x11),
+                  output->buffersMade.end());
         EXPECT_EQ(completions(), 1);
         EXPECT_FALSE(modBMPlay::playback.Playing);
         EXPECT_EQ(
@@ -147,7 +147,7 @@ TEST_F(RoadTest, PackOntoANewFolderPlayedByDoubleClickFoundAndStackedFromTheResu
     stopAfterNotes(1);
     doubleClickRow(*window->lvwList, 3);
     ASSERT_NO_FATAL_FAILURE(checkPlayedAndStopped(chartPath(kFolderChart)));
-    EXPECT_EQ(sound->buffersMade.size(), 3u) << "every keysound was loaded before the chart started";
+    EXPECT_EQ(output->buffersMade.size(), 3u) << "every keysound was loaded before the chart started";
 
     // Both copies of the chart turn up, in catalogue order, whatever the case typed.
     ASSERT_NO_FATAL_FAILURE(search(QStringLiteral("INVISIBLE")));
@@ -245,7 +245,7 @@ TEST_F(RoadTest, ChartOfAnArchiveWhoseFolderAndNameHoldTheArchiveMarkPlays) {
     for (const bool oneAtATime : {false, true}) {
         SCOPED_TRACE(oneAtATime ? "keysounds taken out one at a time" : "archive extracted whole");
         RealtimeLoad = ArcRealtimeLoad = oneAtATime;
-        if (sound) sound->played.clear();
+        if (output) output->played.clear();
         statuses.clear();
         stopAfterNotes(1);
         doubleClickRow(*window->lvwList, 1);
