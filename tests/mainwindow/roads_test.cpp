@@ -2,7 +2,8 @@
 // that holds an archive is dropped from the file manager onto a folder, its
 // folder opened, a chart played through the sound output, found by a word,
 // copied onto the stack; the program is quit and started again, and the
-// catalogue is there as it was.
+// catalogue is there as it was. Two more: a pack whose names hold the ">" of
+// the archive form, and a user who goes on working while a pack is walked.
 #include "archive/modarcglobal.h"
 #include "catalogue/bmslist.h"
 #include "importfixtures.h"
@@ -27,9 +28,9 @@ const QString kFolderChart = QStringLiteral("echoless pack/invisible/invisible.b
 
 class RoadTest : public PackTest {
 protected:
-    // A pack as they come: a song folder with a real chart and its keysounds,
-    // a second song without keysounds, and an archive holding the first song
-    // again. Code-page-932 free, so that the titles are the charts' own.
+    // A pack as they come, of real charts: a song folder with a chart and
+    // its keysounds, a second song without keysounds, and an archive holding
+    // the first song again.
     void writePack() {
         const QByteArray chart = realFile(QStringLiteral("charts/angolmois/invisible.bms"));
         writeFiles(keysounds(QStringLiteral("echoless pack/invisible")) +
