@@ -377,27 +377,42 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rank = 3,
                    .Length = 9200,
                    .KeySlotCount = 18}},
-        // 800 ms at 150, 685.7 at 175, 600 at 200, 1440 at 250, 3200 at 150;
-        // #BPM01 and #BPM02 are not numbers after "BPM".
+        // Half measures of 96 ticks: 800 ms at 150, 685.7 at 175 (AF), 600 at
+        // 200 (C8), 480 at 250 (FA), 400 at #BPM01 300, 1,200,000 at #BPM02
+        // 0.1 (96 × 1250 / 0.1), then two measures at 150 (96) take 3200:
+        // 1,206,165.7 in all. The #BPMxx lines leave the starting tempo alone.
         RealChart{"TempoChanges",
                   "lunaticvibesf/bpm.bms",
                   {.Title = QStringLiteral("title"),
                    .BPM = 150,
                    .Player = 1,
                    .Rank = 3,
-                   .Length = 6726,
+                   .Length = 1206166,
                    .KeySlotCount = 7}},
+        // Stops of 48 (at position 24), 96 (at 72) and 192 (at 168) in
+        // measure 1 at 150 BPM: 336 ticks, 2800 ms, on top of measures 0 to 3
+        // (768 ticks, 6400 ms). Key slots 3 + 1 + 3 + 3.
+        RealChart{"Stops",
+                  "lunaticvibesf/stop.bms",
+                  {.Title = QStringLiteral("title"),
+                   .BPM = 150,
+                   .Player = 1,
+                   .Rank = 3,
+                   .Length = 9200,
+                   .KeySlotCount = 10}},
+        // Of the two #BMP01 lines only that of #IF 1 counts.
         RealChart{
-            "RandomWithoutBpm", "lunaticvibesf/random_in_header.bms", {.RandomFlag = -1, .BmpCount = 3}},
-        // Measures 0 to 4: 768 × 1250 / 150; key slots 28 in measure 1, 8 × 7 in measure 2.
+            "RandomWithoutBpm", "lunaticvibesf/random_in_header.bms", {.RandomFlag = -1, .BmpCount = 2}},
+        // Measures 0 to 4: 768 × 1250 / 150. The #IF 2 branches that hold the
+        // seven-key channels are skipped: key slots 20 in measure 1, 8 × 5 in
+        // measure 2, and no seventh key.
         RealChart{"RandomSevenKeys",
                   "lunaticvibesf/random_5k_7k.bme",
                   {.Title = QStringLiteral("title"),
                    .BPM = 150,
                    .RandomFlag = -1,
-                   .Line7Flag = -1,
                    .Length = 6400,
-                   .KeySlotCount = 84}},
+                   .KeySlotCount = 60}},
         RealChart{"RankHard",
                   "lunaticvibesf/rank_hard.bms",
                   {.Title = QStringLiteral("title"),
@@ -406,15 +421,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .Line7Flag = -1,
                    .Length = 6400,
                    .KeySlotCount = 84}},
-        // The UTF-8 title reads as code page 932 like every chart text, its
-        // last byte (a lead byte without a partner) kept as it is.
-        RealChart{
-            "Utf8Title",
-            "lunaticvibesf/5k_世界.bms",
-            {.Title = cp932::decodeLossless(QByteArray::fromHex("e382b6e383bbe383afe383bce383abe38389")),
-             .BPM = 150,
-             .Length = 6400,
-             .KeySlotCount = 11}},
+        // All of it is well-formed UTF-8, with the title above 0x7F.
+        RealChart{"Utf8Title",
+                  "lunaticvibesf/5k_世界.bms",
+                  {.Title = QStringLiteral("ザ・ワールド"), .BPM = 150, .Length = 6400, .KeySlotCount = 11}},
         // Lower-case commands; measures 0 to 5 at 180: 960 × 1250 / 180 = 6666.7.
         RealChart{"LowerCase",
                   "angolmois/invisible.bms",
