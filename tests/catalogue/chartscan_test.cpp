@@ -216,6 +216,38 @@ INSTANTIATE_TEST_SUITE_P(
                  {.Player = 2, .PlayLevel = 12, .VolWav = 7, .Total = 500}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Charts of today; the features table of the player's tests checks them with
+// the times the player gives their sounds.
+INSTANTIATE_TEST_SUITE_P(
+    LaterFormat, ChartText,
+    ::testing::Values(
+        // In UTF-8 あ and い are a character each: ten characters, one slot
+        // past the first. Read as code page 932 their six bytes would be three.
+        ScanCase{"Utf8KeySlotsCountCharacters",
+                 chart({"#00111:01あい"}),
+                 {.KeySlotCount = 1}},
+        // A byte order mark promises UTF-8; a byte that breaks it is replaced.
+        ScanCase{"ByteOrderMarkWithABrokenSequence",
+                 bytes("\xEF\xBB\xBF#TITLE a\xFF" "b\r\n"),
+                 {.Title = QStringLiteral("a\uFFFDb")}},
+        // Tempos so small or large that the time arithmetic would overflow
+        // are passed over: 120 holds, 576 ticks take 6000 ms.
+        ScanCase{"ExtremeTemposAreIgnored",
+                 chart({"#BPM 120", "#BPM01 1e-300", "#EXBPM02 1e300", "#00008:0102", "#00111:01"}),
+                 {.BPM = 120, .Length = 6000}},
+        // Channel 03 and 08 changes on one tick share one table and are
+        // sorted as two 03 changes would be: the later line's tempo (96, 150)
+        // comes first, so 200 holds from tick 0: 576 × 1250 / 200.
+        ScanCase{"TempoChangesOfBothChannelsShareTheSort",
+                 chart({"#BPM 100", "#BPM01 150", "#00003:C8", "#00008:01", "#00101:01"}),
+                 {.BPM = 100, .Length = 3600}},
+        // Outside a #RANDOM block #IF means nothing: every line is read, and
+        // without a #RANDOM line the chart has no random flag.
+        ScanCase{"ControlLinesOutsideABlockAreNotInterpreted",
+                 chart({"#SETRANDOM 2", "#IF 2", "#TITLE a", "#ENDIF", "#ELSE", "#GENRE g", "#ENDRANDOM"}),
+                 {.Title = QStringLiteral("a"), .Genre = QStringLiteral("g")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Counts, ChartText,
                          ::testing::Values(
                              // Per line one less than its two-character slots: 01000100 adds 3, 01 adds 0.
