@@ -67,12 +67,12 @@ void TimingDefinitions::resolve(std::vector<ChartEvent>& events) const {
     events.erase(kept, events.end());
 }
 
-bool addTimingObjects(const ChannelLine& line, const char* end, Encoding encoding,
+void addTimingObjects(const ChannelLine& line, const char* end, Encoding encoding,
                       std::vector<ChartEvent>& events, qsizetype limit) {
     const int channel = line.channel;
     if (channel != ChartEvent::kTempoChange && channel != ChartEvent::kExtendedTempo &&
         channel != ChartEvent::kStop)
-        return false;
+        return;
     const int measure = line.measure;
     forEachObject(line.data, end, encoding, [&](const Object& object) {
         if (qsizetype(events.size()) >= limit) return;
@@ -84,5 +84,4 @@ bool addTimingObjects(const ChannelLine& line, const char* end, Encoding encodin
         if (channel == ChartEvent::kTempoChange) event.amount = object.hex;
         events.push_back(event);
     });
-    return true;
 }

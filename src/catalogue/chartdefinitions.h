@@ -33,7 +33,7 @@ private:
 };
 
 // Appends the events of a channel 03, 08 or 09 line (tempo changes, and
-// references to tempos and stops) while the table holds fewer than limit;
-// false, with nothing appended, for any other channel.
-bool addTimingObjects(const charttext::ChannelLine& line, const char* end, charttext::Encoding encoding,
+// references to tempos and stops) while the table holds fewer than limit; any
+// other channel adds nothing.
+void addTimingObjects(const charttext::ChannelLine& line, const char* end, charttext::Encoding encoding,
                       std::vector<ChartEvent>& events, qsizetype limit);

@@ -13,26 +13,12 @@ constexpr bool isTrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
-constexpr quint64 kHighBits = 0x8080808080808080ULL;
-
-bool hasHighByte(const char* p, const char* end) {
-    quint64 seen = 0;
-    for (; end - p >= 8; p += 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        seen |= word;
-    }
-    for (; p < end; ++p)
-        seen |= static_cast<unsigned char>(*p);
-    return (seen & kHighBits) != 0;
-}
-
-// The first byte above 0x7F, or end.
+// The first byte above 0x7F, or end; eight bytes at a time.
 const char* firstHighByte(const char* p, const char* end) {
     for (; end - p >= 8; p += 8) {
         quint64 word;
         std::memcpy(&word, p, 8);
-        if (word & kHighBits) break;
+        if (word & 0x8080808080808080ULL) break;
     }
     for (; p < end; ++p)
         if (static_cast<unsigned char>(*p) >= 0x80) break;
@@ -131,9 +117,10 @@ qsizetype utf8Width(const char* p, const char* end) {
 }
 
 qsizetype charCount(const char* p, const char* end, Encoding encoding) {
-    if (!hasHighByte(p, end)) return end - p;
-    qsizetype count = 0;
-    for (; p < end; p += charWidth(p, end, encoding))
+    // Up to the first byte above 0x7F every byte is a character.
+    const char* high = firstHighByte(p, end);
+    qsizetype count = high - p;
+    for (p = high; p < end; p += charWidth(p, end, encoding))
         ++count;
     return count;
 }

@@ -102,11 +102,11 @@ void SchedulerStep() {
     // the next event: none fires twice, none is skipped.
     while (p.NextEvent < chart.EventCount() && position >= chart.PlayEvents[size_t(p.NextEvent)].tick) {
         const qsizetype index = p.NextEvent++;
+        const int fired = chart.PlayEvents[size_t(index)].channel;
         fire(index, position, elapsed);
         // The events after a tempo change or a stop are due by the new time
         // base, also when a nested pass applied it.
         position = p.positionAt(elapsed);
-        const int fired = chart.PlayEvents[size_t(index)].channel;
         if (fired == channel::kTempo || fired == channel::kStop) p.Position = position;
     }
     lookahead(position);
