@@ -223,12 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // In UTF-8 あ and い are a character each: ten characters, one slot
         // past the first. Read as code page 932 their six bytes would be three.
-        ScanCase{"Utf8KeySlotsCountCharacters",
-                 chart({"#00111:01あい"}),
-                 {.KeySlotCount = 1}},
+        ScanCase{"Utf8KeySlotsCountCharacters", chart({"#00111:01あい"}), {.KeySlotCount = 1}},
         // A byte order mark promises UTF-8; a byte that breaks it is replaced.
         ScanCase{"ByteOrderMarkWithABrokenSequence",
-                 bytes("\xEF\xBB\xBF#TITLE a\xFF" "b\r\n"),
+                 bytes("\xEF\xBB\xBF#TITLE a") + '\xFF' + bytes("b\r\n"),
                  {.Title = QStringLiteral("a\uFFFDb")}},
         // Tempos so small or large that the time arithmetic would overflow
         // are passed over: 120 holds, 576 ticks take 6000 ms.
