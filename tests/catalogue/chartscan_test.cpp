@@ -618,6 +618,22 @@ TEST_F(ScanChartEntry, FillsItsSlotAndShowsThePath) {
     EXPECT_EQ(entry(1), BMSData{});
 }
 
+TEST_F(ScanChartEntry, Utf8TextsSurviveTheListFile) {
+    // Hangul has no code-page-932 form; the kana and kanji do.
+    const QString file = path(QStringLiteral("노래.bms"));
+    ASSERT_TRUE(testsupport::writeFile(file, "\xEF\xBB\xBF#TITLE 노래\r\n#ARTIST 歌手\r\n#GENRE ポップ\r\n"));
+    list.ScanChart(file, 2, 0);
+    const QString listFile = path(QStringLiteral("list.vsk"));
+    ASSERT_TRUE(list.ListSave(listFile, false));
+    clsBMSList loaded;
+    ASSERT_TRUE(loaded.ListLoad(listFile, false));
+    loaded.GetlBMSsData(2);
+    EXPECT_EQ(tBMSData.Title, QStringLiteral("노래"));
+    EXPECT_EQ(tBMSData.Artist, QStringLiteral("歌手"));
+    EXPECT_EQ(tBMSData.Genre, QStringLiteral("ポップ"));
+    EXPECT_EQ(tBMSData.FileName, file);
+}
+
 TEST_F(ScanChartEntry, IndexWithoutSlotChangesNoEntryButRemovesTheCopy) {
     const QString copy = sTempPath + QStringLiteral("hard.bms");
     ASSERT_TRUE(testsupport::writeFile(copy, text));
