@@ -10,10 +10,11 @@ using namespace charttext;
 constexpr int kIdCount = 36 * 36;
 
 // Tempos and stops beyond these bounds are ignored. Within them every time
-// that the length and the player work out stays a finite number however a
-// chart combines them (the slowest tempo over the longest chart comes to about
-// 1e21 ms), whereas a tempo of 1e-300 next to one of 1e300 overflows to
-// infinity and the chart's position would never reach its next event.
+// that the length and the player work out stays finite however a chart
+// combines them: a tick lasts at most 1.25e9 ms, so scaled ticks (below 2^31)
+// and a few million stops of at most 1e9 ticks stay below about 1e25 ms. A
+// tempo of 1e-300 next to one of 1e300 overflows to infinity instead, and the
+// chart's position would never reach its next event.
 constexpr double kMinTempo = 1e-6; // BPM
 constexpr double kMaxTempo = 1e9;  // BPM
 constexpr double kMaxStop = 1e9;   // 192nds of a measure
