@@ -1,8 +1,11 @@
 // Throughput of the chart header scan over 2,000 realistic charts (30-120 KB,
 // warm file cache), beside a pass that only reads the same files and counts
 // their line breaks: the scan should stay within a small factor of that floor.
+// The same charts written in UTF-8 show what reading a file that way costs: the
+// whole file is checked before the scan begins.
 #include "catalogue/bmslist.h"
 #include "chartwriter.h"
+#include "support/cp932.h"
 #include "support/globals.h"
 
 #include <QFile>
@@ -19,20 +22,32 @@ struct Corpus {
     QStringList paths;
     qint64 bytes = 0;
 
-    Corpus() {
+    explicit Corpus(bool utf8) {
         paths = testsupport::writeRealisticCharts(dir.path(), kCharts, 1);
-        for (const QString& path : paths)
+        for (const QString& path : paths) {
+            if (utf8) {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadWrite)) continue;
+                const QByteArray converted = cp932::decode(file.readAll()).toUtf8();
+                file.resize(0);
+                file.write(converted);
+            }
             bytes += QFile(path).size();
+        }
     }
 };
 
 const Corpus& corpus() {
-    static const Corpus built;
+    static const Corpus built(false);
     return built;
 }
 
-void BM_ScanChart(benchmark::State& state) {
-    const Corpus& charts = corpus();
+const Corpus& utf8Corpus() {
+    static const Corpus built(true);
+    return built;
+}
+
+void scanAll(benchmark::State& state, const Corpus& charts) {
     // One blank entry per chart, as the import makes them; each pass fills
     // them again.
     clsBMSList list;
@@ -47,6 +62,14 @@ void BM_ScanChart(benchmark::State& state) {
     benchmark::DoNotOptimize(tBMSData.Length);
     state.SetBytesProcessed(state.iterations() * charts.bytes);
     state.counters["charts"] = double(charts.paths.size());
+}
+
+void BM_ScanChart(benchmark::State& state) {
+    scanAll(state, corpus());
+}
+
+void BM_ScanChartUtf8(benchmark::State& state) {
+    scanAll(state, utf8Corpus());
 }
 
 // The floor: open, read in one piece as the scan does, count LF.
@@ -68,6 +91,7 @@ void BM_ReadAndCountLineBreaks(benchmark::State& state) {
 
 BENCHMARK(BM_ReadAndCountLineBreaks)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanChart)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanChartUtf8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

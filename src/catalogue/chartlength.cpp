@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -47,6 +48,20 @@ qint32 saturatedTick(double value) {
     if (!(rounded < double(std::numeric_limits<qint32>::max()))) return std::numeric_limits<qint32>::max();
     if (rounded < double(std::numeric_limits<qint32>::min())) return std::numeric_limits<qint32>::min();
     return qint32(rounded);
+}
+
+bool isTimingEvent(const ChartEvent& event) {
+    return event.channel == ChartEvent::kTempoChange || event.channel == ChartEvent::kStop ||
+           event.channel == ChartEvent::kMeasureMarker;
+}
+
+bool isStop(const ChartEvent& event) {
+    return event.channel == ChartEvent::kStop;
+}
+
+// The place of an event among those of its tick in a sorted table.
+int rankOnItsTick(const ChartEvent& event) {
+    return isStop(event) ? 2 : isTimingEvent(event) ? 0 : 1;
 }
 
 } // namespace
@@ -93,6 +108,33 @@ void sortEventsByTick(std::vector<ChartEvent>& events) {
     }
 }
 
+void sortTimingEvents(std::vector<ChartEvent>& events) {
+    sortEventsByTick(events);
+    if (std::none_of(events.cbegin(), events.cend(), isStop)) return;
+    for (auto run = events.begin(); run != events.end();) {
+        const qint32 tick = run->tick;
+        const auto runEnd =
+            std::find_if(run, events.end(), [tick](const ChartEvent& event) { return event.tick != tick; });
+        std::stable_partition(run, runEnd, [](const ChartEvent& event) { return !isStop(event); });
+        run = runEnd;
+    }
+}
+
+void sortEventTable(std::vector<ChartEvent>& events) {
+    std::vector<ChartEvent> timing;
+    std::vector<ChartEvent> others;
+    for (const ChartEvent& event : events)
+        (isTimingEvent(event) ? timing : others).push_back(event);
+    sortTimingEvents(timing);
+    std::stable_sort(others.begin(), others.end(),
+                     [](const ChartEvent& a, const ChartEvent& b) { return a.tick < b.tick; });
+    events.clear();
+    std::merge(timing.cbegin(), timing.cend(), others.cbegin(), others.cend(), std::back_inserter(events),
+               [](const ChartEvent& a, const ChartEvent& b) {
+                   return a.tick != b.tick ? a.tick < b.tick : rankOnItsTick(a) < rankOnItsTick(b);
+               });
+}
+
 void ChartTiming::noteMeasure(int measure) {
     highest_ = std::max(highest_, std::clamp(measure, 0, kMaxMeasure));
 }
@@ -101,17 +143,17 @@ void ChartTiming::setMeasureScale(int measure, float factor) {
     if (measure >= 0 && measure <= kMaxMeasure) scale_[measure] = factor;
 }
 
-void ChartTiming::addTempoChange(int measure, int position, quint8 tempo) {
-    if (measure < 0 || measure > kMaxMeasure) return;
-    events_.push_back(
-        {measure * kTicksPerMeasure + position, qint16(measure), ChartEvent::kTempoChange, tempo});
+void ChartTiming::addObjects(const charttext::ChannelLine& line, const char* end,
+                             charttext::Encoding encoding) {
+    addTimingObjects(line, end, encoding, events_, std::numeric_limits<qsizetype>::max());
 }
 
 std::optional<qint32> ChartTiming::playLength(float bpm) {
+    definitions_.resolve(events_);
     // Through the measure after the one after the last data, so that the length
     // covers the last measure with data and the one after it.
     addMeasureMarkers(events_, scale_, highest_ + 2);
-    sortEventsByTick(events_);
+    sortTimingEvents(events_);
     scaleTicks(events_, scale_);
     return tempoLength(events_, bpm);
 }
@@ -147,23 +189,29 @@ void scaleTicks(std::vector<ChartEvent>& events, const ChartTiming::MeasureScale
 }
 
 std::optional<qint32> tempoLength(const std::vector<ChartEvent>& events, float bpm) {
-    // The tempo as a 16-bit whole number; one that has none stays 0.
-    int tempo = 0;
+    // The starting tempo as a 16-bit whole number; one that has none stays 0.
+    // Later tempos are exact.
+    double tempo = 0;
     const double rounded = roundHalfEven(double(bpm));
     if (rounded >= double(std::numeric_limits<qint16>::min()) &&
         rounded <= double(std::numeric_limits<qint16>::max()))
-        tempo = int(rounded);
+        tempo = rounded;
 
     // At tempo b a tick lasts 1250 / b ms. The offset o is moved at every tempo
     // change so that (tick - o) × 1250 / b stays the elapsed time at any tick.
     // With no tempo the division fails and the step is skipped.
     double offset = 0.0;
     for (const ChartEvent& event : events) {
-        if (event.channel != ChartEvent::kTempoChange) continue;
-        if (tempo != 0)
-            offset = offset - double(event.value - tempo) / 1250.0 *
-                                  ((double(event.tick) - offset) / (tempo / 1250.0));
-        tempo = event.value;
+        if (event.channel == ChartEvent::kTempoChange) {
+            if (tempo != 0)
+                offset = offset -
+                         (event.amount - tempo) / 1250.0 * ((double(event.tick) - offset) / (tempo / 1250.0));
+            tempo = event.amount;
+        } else if (event.channel == ChartEvent::kStop && tempo != 0) {
+            // A stop of n 192nds lasts as long as n ticks at the tempo in force
+            // (a measure's factor does not stretch it): o moves back by n.
+            offset -= event.amount;
+        }
     }
     if (tempo == 0 || events.empty()) return std::nullopt;
     const double lastTick = events.back().tick;

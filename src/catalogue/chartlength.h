@@ -1,35 +1,37 @@
 #pragma once
-// The play length of a chart, from its tempo, its tempo changes and its measure
-// lengths: every tempo change and the start of every measure becomes a timing
-// event, the events are sorted by tick, their ticks are scaled by the measure
-// lengths, and the tempo arithmetic gives the milliseconds up to the end of the
-// measure after the last measure that holds any data.
+// The play length of a chart, from its tempo, its tempo changes, its stops and
+// its measure lengths: every tempo change, every stop and the start of every
+// measure becomes a timing event, the events are sorted by tick, their ticks
+// are scaled by the measure lengths, and the tempo arithmetic gives the
+// milliseconds up to the end of the measure after the last measure that holds
+// any data.
+
+#include "catalogue/chartdefinitions.h"
+#include "catalogue/chartevent.h"
+#include "catalogue/charttext.h"
 
 #include <QtGlobal>
 #include <array>
 #include <optional>
 #include <vector>
 
-// A measure of normal length has 192 ticks (48 to a beat).
-inline constexpr int kTicksPerMeasure = 192;
-
-struct ChartEvent {
-    static constexpr qint8 kTempoChange = 3;    // the channel of tempo changes
-    static constexpr qint8 kMeasureMarker = -1; // the start of a measure
-
-    qint32 tick = 0; // measure × 192 + position until the ticks are scaled
-    qint16 measure = 0;
-    qint8 channel = 0;
-    quint8 value = 0; // the new tempo of a tempo change (a two-digit hexadecimal number)
-
-    // Position inside the measure in 192ths; meaningful while the tick is unscaled.
-    int position() const { return tick - measure * kTicksPerMeasure; }
-};
-
 // Sorts by tick with the catalogue's quicksort. Events with equal ticks end up
 // in the order that this particular sort gives them, and tempo changes that
 // share a tick depend on that order, so it is kept exactly (see the .cpp).
 void sortEventsByTick(std::vector<ChartEvent>& events);
+
+// Sorts a table of timing events (tempo changes, stops, measure markers) by
+// the quicksort, then puts each stop after the other events of its tick: a
+// stop runs at the tempo that a change on its own tick sets.
+void sortTimingEvents(std::vector<ChartEvent>& events);
+
+// Sorts a table that holds notes too. The timing events keep the order that
+// sortTimingEvents gives them on their own, which is the order the header scan
+// works with, so the player's length is the catalogue's whatever else shares
+// their ticks; the other events follow in file order where ticks are equal.
+// On a tick, the notes come after the tempo changes and measure markers and
+// before the stops: they sound before the chart halts.
+void sortEventTable(std::vector<ChartEvent>& events);
 
 // What the header scan gathers for the length, and the length computed from it.
 class ChartTiming {
@@ -44,8 +46,13 @@ public:
     void noteMeasure(int measure);
     // The channel 02 factor of a measure (1 = normal length).
     void setMeasureScale(int measure, float factor);
-    // A tempo change at a position (in 192ths) of a measure.
-    void addTempoChange(int measure, int position, quint8 tempo);
+    // The tempo changes and stops of a channel 03, 08 or 09 line; any other
+    // channel adds nothing.
+    void addObjects(const charttext::ChannelLine& line, const char* end, charttext::Encoding encoding);
+    // Tempo and stop definitions (#BPMxx, #EXBPMxx, #STOPxx).
+    void readHeader(const char* begin, const char* end, charttext::Encoding encoding) {
+        definitions_.readHeader(begin, end, encoding);
+    }
 
     // Length in milliseconds for a chart whose #BPM is bpm, or nothing when the
     // tempo arithmetic divides by zero (no usable tempo) or the result does not
@@ -62,6 +69,7 @@ private:
     // table, and it still gets its true length. Every event comes from at least
     // two bytes of the chart, so the table stays a small multiple of its size.
     std::vector<ChartEvent> events_;
+    TimingDefinitions definitions_;
     int highest_ = 0;
 };
 
@@ -72,6 +80,6 @@ void addMeasureMarkers(std::vector<ChartEvent>& events, ChartTiming::MeasureScal
 // Turns the ticks of sorted events into ticks with the measure lengths applied.
 void scaleTicks(std::vector<ChartEvent>& events, const ChartTiming::MeasureScales& scale);
 // The milliseconds from tick 0 to the tick of the last of the sorted, scaled
-// events for a chart whose #BPM is bpm; nothing when the tempo arithmetic
-// divides by zero (no usable tempo) or the result does not fit.
+// events for a chart whose #BPM is bpm, its stops included; nothing when the
+// tempo arithmetic divides by zero (no usable tempo) or the result does not fit.
 std::optional<qint32> tempoLength(const std::vector<ChartEvent>& events, float bpm);

@@ -1,8 +1,8 @@
 #include "catalogue/chartscan.h"
 
 #include "catalogue/chartlength.h"
+#include "catalogue/chartrandom.h"
 #include "catalogue/charttext.h"
-#include "support/cp932.h"
 
 #include <limits>
 #include <optional>
@@ -27,26 +27,27 @@ struct TextValue {
         bytes = value;
         seen = true;
     }
-    void storeIn(QString& field) const {
-        if (seen) field = cp932::decodeLossless(bytes);
+    void storeIn(QString& field, Encoding encoding) const {
+        if (seen) field = catalogueText(bytes, encoding);
     }
 };
 
 class HeaderScan {
 public:
-    explicit HeaderScan(BMSData& entry)
-        : entry_(entry) {}
+    HeaderScan(BMSData& entry, Encoding encoding)
+        : entry_(entry)
+        , encoding_(encoding) {}
 
     void scan(QByteArrayView text) {
-        forEachCommandLine(text, [this](const char* begin, const char* end) { line(begin, end); });
+        forEachTakenLine(text, encoding_, [this](const char* begin, const char* end) { line(begin, end); });
     }
 
     void finish() {
-        title_.storeIn(entry_.Title);
-        artist_.storeIn(entry_.Artist);
-        genre_.storeIn(entry_.Genre);
-        midi_.storeIn(entry_.Midi);
-        stageBmp_.storeIn(entry_.StageBmp);
+        title_.storeIn(entry_.Title, encoding_);
+        artist_.storeIn(entry_.Artist, encoding_);
+        genre_.storeIn(entry_.Genre, encoding_);
+        midi_.storeIn(entry_.Midi, encoding_);
+        stageBmp_.storeIn(entry_.StageBmp, encoding_);
         // Counts that do not fit their field leave it as it was.
         assignCount(wavCount_, entry_.WavCount);
         assignCount(bmpCount_, entry_.BmpCount);
@@ -62,7 +63,12 @@ private:
             headerLine(begin, end);
     }
 
+    QByteArrayView valueFrom(const char* b, const char* e, int position) const {
+        return charttext::valueFrom(b, e, position, encoding_);
+    }
+
     void headerLine(const char* b, const char* e) {
+        timing_.readHeader(b, e, encoding_);
         if (startsWithWord(b, e, "WAV")) {
             ++wavCount_;
         } else if (startsWithWord(b, e, "BMP")) {
@@ -97,7 +103,7 @@ private:
     }
 
     void channelLine(const char* b, const char* e) {
-        const ChannelLine line = splitChannelLine(b, e);
+        const ChannelLine line = splitChannelLine(b, e, encoding_);
         const int measure = line.measure;
         timing_.noteMeasure(measure);
         switch (line.channel) {
@@ -105,11 +111,10 @@ private:
             if (const std::optional<float> factor = toSingle(leadingNumber(line.data, e)))
                 timing_.setMeasureScale(measure, *factor);
             break;
-        case 3:
-            // "00" is no change.
-            forEachObject(line.data, e, [this, measure](int position, int tempo) {
-                timing_.addTempoChange(measure, position, quint8(tempo));
-            });
+        case ChartEvent::kTempoChange:
+        case ChartEvent::kExtendedTempo:
+        case ChartEvent::kStop:
+            timing_.addObjects(line, e, encoding_);
             break;
         case 18:
         case 19:
@@ -122,7 +127,7 @@ private:
         case 15:
         case 16:
             // One less than the two-character slots of the line, "00" included.
-            keySlotCount_ += (charCount(b, e) - 7) / 2;
+            keySlotCount_ += (charCount(b, e, encoding_) - 7) / 2;
             break;
         default:
             break;
@@ -130,6 +135,7 @@ private:
     }
 
     BMSData& entry_;
+    const Encoding encoding_;
     ChartTiming timing_;
     TextValue title_, artist_, genre_, midi_, stageBmp_;
     qint64 wavCount_ = 0;
@@ -140,8 +146,8 @@ private:
 } // namespace
 
 void scanChartText(QByteArrayView bytes, BMSData& entry) {
-    // The text ends at its first NUL.
-    HeaderScan scan(entry);
-    scan.scan(untilNul(bytes));
+    const ChartBytes chart = chartBytes(bytes);
+    HeaderScan scan(entry, chart.encoding);
+    scan.scan(chart.text);
     scan.finish();
 }

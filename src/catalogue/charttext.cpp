@@ -13,16 +13,26 @@ constexpr bool isTrailByte(unsigned char b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
 }
 
-bool hasHighByte(const char* p, const char* end) {
-    quint64 seen = 0;
+// The first byte above 0x7F, or end; eight bytes at a time.
+const char* firstHighByte(const char* p, const char* end) {
     for (; end - p >= 8; p += 8) {
         quint64 word;
         std::memcpy(&word, p, 8);
-        seen |= word;
+        if (word & 0x8080808080808080ULL) break;
     }
     for (; p < end; ++p)
-        seen |= static_cast<unsigned char>(*p);
-    return (seen & 0x8080808080808080ULL) != 0;
+        if (static_cast<unsigned char>(*p) >= 0x80) break;
+    return p;
+}
+
+constexpr bool isContinuationByte(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// The text up to its first NUL: chart text ends there.
+QByteArrayView untilNul(QByteArrayView bytes) {
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) return bytes.first(nul);
+    return bytes;
 }
 
 // Length of the longest prefix that is a decimal number: an optional sign,
@@ -66,23 +76,51 @@ std::optional<double> decimalValue(const char* begin, const char* end) {
 
 } // namespace
 
-qsizetype charWidth(const char* p, const char* end) {
+ChartBytes chartBytes(QByteArrayView file) {
+    static constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+    if (file.startsWith(kByteOrderMark))
+        return {untilNul(file.sliced(kByteOrderMark.size())), Encoding::Utf8};
+    // Bytes up to the first one above 0x7F are ASCII and well-formed anyway.
+    const char* end = file.data() + file.size();
+    const char* high = firstHighByte(file.data(), end);
+    const bool utf8 = high != end && QByteArrayView(high, end - high).isValidUtf8();
+    return {untilNul(file), utf8 ? Encoding::Utf8 : Encoding::Cp932};
+}
+
+QString catalogueText(QByteArrayView bytes, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : cp932::decodeLossless(bytes);
+}
+
+QString nameText(QByteArrayView bytes, Encoding encoding) {
+    return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes) : cp932::decode(bytes);
+}
+
+qsizetype cp932Width(const char* p, const char* end) {
     return cp932::isLeadByte(static_cast<unsigned char>(*p)) && end - p > 1 &&
                    isTrailByte(static_cast<unsigned char>(p[1]))
                ? 2
                : 1;
 }
 
-const char* skipChars(const char* p, const char* end, qsizetype count) {
-    for (; count > 0 && p < end; --count)
-        p += charWidth(p, end);
-    return p;
+qsizetype utf8Width(const char* p, const char* end) {
+    const auto lead = static_cast<unsigned char>(*p);
+    const qsizetype width = lead >= 0xC2 && lead <= 0xDF   ? 2
+                            : lead >= 0xE0 && lead <= 0xEF ? 3
+                            : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                           : 1;
+    // A file with a byte order mark may still hold broken sequences: each of
+    // their bytes counts alone.
+    if (end - p < width) return 1;
+    for (qsizetype i = 1; i < width; ++i)
+        if (!isContinuationByte(static_cast<unsigned char>(p[i]))) return 1;
+    return width;
 }
 
-qsizetype charCount(const char* p, const char* end) {
-    if (!hasHighByte(p, end)) return end - p;
-    qsizetype count = 0;
-    for (; p < end; p += charWidth(p, end))
+qsizetype charCount(const char* p, const char* end, Encoding encoding) {
+    // Up to the first byte above 0x7F every byte is a character.
+    const char* high = firstHighByte(p, end);
+    qsizetype count = high - p;
+    for (p = high; p < end; p += charWidth(p, end, encoding))
         ++count;
     return count;
 }
@@ -93,8 +131,16 @@ bool startsWithWord(const char* p, const char* end, const char* word) {
     return true;
 }
 
-QByteArrayView valueFrom(const char* begin, const char* end, int position) {
-    const char* value = skipChars(begin, end, position - 1);
+bool isWord(const char* p, const char* end, const char* word) {
+    if (!startsWithWord(p, end, word)) return false;
+    p += std::strlen(word);
+    if (p == end) return true;
+    const char next = asciiUpper(*p);
+    return !(next >= 'A' && next <= 'Z');
+}
+
+QByteArrayView valueFrom(const char* begin, const char* end, int position, Encoding encoding) {
+    const char* value = skipChars(begin, end, position - 1, encoding);
     while (value < end && *value == ' ')
         ++value;
     while (end > value && end[-1] == ' ')
@@ -123,6 +169,17 @@ int leadingHexDigits(const char* p, const char* end) {
     return value;
 }
 
+int base36Pair(const char* p, const char* end) {
+    const auto digit = [](char c) {
+        c = asciiUpper(c);
+        return isDigit(c) ? c - '0' : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : -1;
+    };
+    if (end - p != 2) return -1;
+    const int high = digit(p[0]);
+    const int low = digit(p[1]);
+    return high < 0 || low < 0 ? -1 : high * 36 + low;
+}
+
 std::optional<double> headerNumber(QByteArrayView text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -143,16 +200,11 @@ std::optional<float> toSingle(std::optional<double> value) {
     return float(*value);
 }
 
-ChannelLine splitChannelLine(const char* begin, const char* end) {
-    const char* measureEnd = skipChars(begin, end, 3);
-    const char* channelEnd = skipChars(measureEnd, end, 2);
+ChannelLine splitChannelLine(const char* begin, const char* end, Encoding encoding) {
+    const char* measureEnd = skipChars(begin, end, 3, encoding);
+    const char* channelEnd = skipChars(measureEnd, end, 2, encoding);
     return {leadingDigits(begin, measureEnd), leadingDigits(measureEnd, channelEnd),
-            skipChars(channelEnd, end, 1)};
-}
-
-QByteArrayView untilNul(QByteArrayView bytes) {
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) return bytes.first(nul);
-    return bytes;
+            skipChars(channelEnd, end, 1, encoding)};
 }
 
 } // namespace charttext

@@ -1,18 +1,20 @@
 #pragma once
-// Reading the text of a BMS chart (code page 932) on its bytes: its "#" lines,
+// Reading the text of a BMS chart on its bytes: its encoding, its "#" lines,
 // the character positions and the numbers inside them. The catalogue's header
 // scan and the player's chart loader read charts by the same rules, so they
 // share these pieces.
 //
-// "#", CR, LF and digits are never the second byte of a double-byte character,
-// so lines, command words (which follow the "#") and numbers are found without
-// decoding. Where the format counts characters (value positions, lengths of
-// channel data) a double-byte character counts as one.
+// A chart is code page 932 or UTF-8. In both, "#", CR, LF and digits are never
+// part of a multi-byte character, so lines, command words (which follow the
+// "#") and numbers are found without decoding. Where the format counts
+// characters (value positions, lengths of channel data) a multi-byte character
+// counts as one.
 
-#include "catalogue/chartlength.h"
+#include "catalogue/chartevent.h"
 #include "support/rounding.h"
 
 #include <QByteArrayView>
+#include <QString>
 #include <QtGlobal>
 #include <cstring>
 #include <limits>
@@ -20,15 +22,48 @@
 
 namespace charttext {
 
+// ---- encoding ---------------------------------------------------------------
+
+enum class Encoding { Cp932, Utf8 };
+
+// The text of a chart file and the encoding of all of it, decided once per
+// file: a file that begins with the UTF-8 byte order mark is UTF-8, and so is
+// one whose bytes are all well-formed UTF-8 with at least one above 0x7F
+// (looked at whole, also after a NUL). Anything else is code page 932, as
+// charts always were; a text of ASCII alone reads the same either way.
+struct ChartBytes {
+    QByteArrayView text; // after the byte order mark, up to the first NUL
+    Encoding encoding = Encoding::Cp932;
+};
+ChartBytes chartBytes(QByteArrayView file);
+
+// A text value for the catalogue. A code-page-932 text keeps every byte, so
+// that the list file gets the chart's very bytes back.
+QString catalogueText(QByteArrayView bytes, Encoding encoding);
+// A name the player looks for among files (keysounds, MIDI) or shows.
+QString nameText(QByteArrayView bytes, Encoding encoding);
+
 // ---- characters -------------------------------------------------------------
 
-// Width of the character at p: a lead byte followed by a trail byte is one
-// double-byte character; anything else is one byte.
-qsizetype charWidth(const char* p, const char* end);
+// Width in bytes of a character that begins with a byte above 0x7F.
+qsizetype cp932Width(const char* p, const char* end);
+qsizetype utf8Width(const char* p, const char* end);
+
+// Width of the character at p. In code page 932 a lead byte followed by a
+// trail byte is one double-byte character; in UTF-8 a well-formed sequence is
+// one character. Anything else is one byte.
+inline qsizetype charWidth(const char* p, const char* end, Encoding encoding) {
+    if (static_cast<unsigned char>(*p) < 0x80) return 1;
+    return encoding == Encoding::Utf8 ? utf8Width(p, end) : cp932Width(p, end);
+}
 // The position count characters further on, or end.
-const char* skipChars(const char* p, const char* end, qsizetype count);
+inline const char* skipChars(const char* p, const char* end, qsizetype count, Encoding encoding) {
+    for (; count > 0 && p < end; --count)
+        p += charWidth(p, end, encoding);
+    return p;
+}
 // Number of characters in the range.
-qsizetype charCount(const char* p, const char* end);
+qsizetype charCount(const char* p, const char* end, Encoding encoding);
 
 constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -42,10 +77,14 @@ constexpr char asciiUpper(char c) {
 // without regard to case.
 bool startsWithWord(const char* p, const char* end, const char* word);
 
+// True when the text begins with the word and no letter follows it, so that
+// "IF" is not taken for the start of "IFS".
+bool isWord(const char* p, const char* end, const char* word);
+
 // The value of a header line from a 1-based character position on, without
 // its leading and trailing spaces. The positions assume one separator after
 // the command word, so "#TITLE x" and "#TITLE:x" both give x.
-QByteArrayView valueFrom(const char* begin, const char* end, int position);
+QByteArrayView valueFrom(const char* begin, const char* end, int position, Encoding encoding);
 
 // ---- numbers ----------------------------------------------------------------
 
@@ -54,6 +93,9 @@ int leadingDigits(const char* p, const char* end);
 // Value of the leading hexadecimal digits (either case); the first other
 // character ends it, so a text that starts with none gives 0.
 int leadingHexDigits(const char* p, const char* end);
+// Two base-36 digits (0-9, A-Z in either case) as 0..1295, or -1 when the
+// range is not two such digits.
+int base36Pair(const char* p, const char* end);
 
 // A header value as a number: the whole text must be one; nothing otherwise.
 std::optional<double> headerNumber(QByteArrayView text);
@@ -80,22 +122,31 @@ struct ChannelLine {
     int channel = 0; // the leading digits of the next two (channel 1A counts as 1)
     const char* data = nullptr;
 };
-ChannelLine splitChannelLine(const char* begin, const char* end);
+ChannelLine splitChannelLine(const char* begin, const char* end, Encoding encoding);
+
+// One object of a channel line.
+struct Object {
+    int position = 0; // in the measure, in 192nds
+    int hex = 0;      // the leading hexadecimal digits of its two characters
+    int base36 = -1;  // its two characters in base 36, or -1 when they are not two such digits
+};
 
 // Object data: two characters per slot, the slots spread evenly over the 192
 // ticks of a measure; a trailing odd character is ignored. Calls
-// object(position, value) for every slot but "00", which keeps its place and
-// holds nothing. The slot width is a single-precision value; its product with
-// the slot number is taken in double precision and rounded.
-template <typename Handler> void forEachObject(const char* data, const char* end, Handler&& object) {
-    const qsizetype slotCount = charCount(data, end) / 2;
+// object(Object) for every slot but "00", which keeps its place and holds
+// nothing. The slot width is a single-precision value; its product with the
+// slot number is taken in double precision and rounded.
+template <typename Handler>
+void forEachObject(const char* data, const char* end, Encoding encoding, Handler&& object) {
+    const qsizetype slotCount = charCount(data, end, encoding) / 2;
     if (slotCount == 0) return;
     const float width = float(double(kTicksPerMeasure) / double(slotCount));
     const char* pair = data;
     for (qsizetype j = 0; j < slotCount; ++j) {
-        const char* pairEnd = skipChars(pair, end, 2);
+        const char* pairEnd = skipChars(pair, end, 2, encoding);
         if (!(pairEnd - pair == 2 && pair[0] == '0' && pair[1] == '0'))
-            object(int(roundHalfEven(double(width) * double(j))), leadingHexDigits(pair, pairEnd));
+            object(Object{int(roundHalfEven(double(width) * double(j))), leadingHexDigits(pair, pairEnd),
+                          base36Pair(pair, pairEnd)});
         pair = pairEnd;
     }
 }
@@ -141,9 +192,6 @@ private:
     const char* cr_ = nullptr;
     const char* lf_ = nullptr;
 };
-
-// The text up to its first NUL: chart text ends there.
-QByteArrayView untilNul(QByteArrayView bytes);
 
 // Calls line(begin, end) with the text after the "#" of every line that begins
 // with "#", in file order. Lines end at CR LF, CR or LF alike, and the text

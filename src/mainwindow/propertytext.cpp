@@ -62,10 +62,9 @@ QString date(double days, const QLocale& locale) {
 QString caption(const QString& fileName) {
     // In the archive form the member path follows the archive's own path;
     // only the archive's folder is left out.
-    const qsizetype mark = fileName.indexOf(QLatin1Char('>'));
-    const bool archiveForm = mark >= 0 && !modGeneral::FileExists(fileName);
-    const QString shown = archiveForm ? modSub::GetNamePart(fileName.first(mark)) + fileName.sliced(mark)
-                                      : modSub::GetNamePart(fileName);
+    const qsizetype mark = modGeneral::ArchiveMark(fileName);
+    const QString shown = mark >= 0 ? modSub::GetNamePart(fileName.first(mark)) + fileName.sliced(mark)
+                                    : modSub::GetNamePart(fileName);
     return shown + QStringLiteral(" のプロパティ");
 }
 

@@ -27,7 +27,8 @@ inline constexpr int kTicksPerBeat = kTicksPerMeasure / 4;
 // One timed event. While the chart is read, tick is measure × 192 + the
 // position in the measure (0..191); after finishing it is the absolute tick
 // with the measure lengths applied. value is the object's two hexadecimal
-// digits: a sample number, or the new tempo of a tempo change.
+// digits: a sample number; amount is the new tempo of a tempo change, or the
+// length of a stop.
 using PlayEvent = ChartEvent;
 
 // Channels the player reads.
@@ -36,6 +37,7 @@ inline constexpr int kBarLine = ChartEvent::kMeasureMarker;
 inline constexpr int kBackground = 1;
 inline constexpr int kMeasureLength = 2;
 inline constexpr int kTempo = ChartEvent::kTempoChange;
+inline constexpr int kStop = ChartEvent::kStop;
 inline constexpr int kFirstKey = 11; // 11..15, 18, 19 keys, 16 scratch, 17 free zone
 inline constexpr int kScratch = 16;
 inline constexpr int kFreeZone = 17;

@@ -1,7 +1,9 @@
 #include "player/chartreader.h"
 
+#include "catalogue/chartdefinitions.h"
+#include "catalogue/chartrandom.h"
 #include "catalogue/charttext.h"
-#include "support/cp932.h"
+#include "player/longnotes.h"
 
 #include <algorithm>
 
@@ -10,16 +12,18 @@ namespace {
 
 using namespace charttext;
 
-bool takesObjects(int channelNumber) {
-    return channelNumber == channel::kBackground || channelNumber == channel::kTempo ||
+// Channels whose objects are notes or background sounds.
+bool isNoteChannel(int channelNumber) {
+    return channelNumber == channel::kBackground ||
            (channelNumber >= channel::kFirstKey && channelNumber <= channel::kLastKey) ||
            (channelNumber >= channel::kFirstOtherPlayer && channelNumber <= channel::kLastOtherPlayer);
 }
 
 class ChartText {
 public:
-    ChartText(Chart& chart, const std::function<void(int)>& onSampleNamed)
+    ChartText(Chart& chart, Encoding encoding, const std::function<void(int)>& onSampleNamed)
         : chart_(chart)
+        , encoding_(encoding)
         , onSampleNamed_(onSampleNamed) {}
 
     void line(const char* b, const char* e) {
@@ -29,14 +33,26 @@ public:
             headerLine(b, e);
     }
 
+    // What needs the whole chart: the tempos and stops that channels 08 and
+    // 09 name, and the long notes.
+    void finish() {
+        definitions_.resolve(chart_.PlayEvents);
+        if (lnobj_ >= 0) dropLongNoteEnds(chart_.PlayEvents, lnobj_);
+        addLongNoteStarts(std::move(longNoteObjects_), chart_.PlayEvents, kMaxEvents);
+    }
+
 private:
-    static QString text(QByteArrayView bytes) { return cp932::decode(bytes); }
+    QString text(QByteArrayView bytes) const { return nameText(bytes, encoding_); }
+    QByteArrayView valueFrom(const char* b, const char* e, int position) const {
+        return charttext::valueFrom(b, e, position, encoding_);
+    }
 
     void headerLine(const char* b, const char* e) {
         BMSData& header = chart_.CurrentChart;
+        definitions_.readHeader(b, e, encoding_);
         if (startsWithWord(b, e, "WAV")) {
-            const char* number = skipChars(b, e, 3);
-            const int n = leadingHexDigits(number, skipChars(number, e, 2));
+            const char* number = skipChars(b, e, 3, encoding_);
+            const int n = leadingHexDigits(number, skipChars(number, e, 2, encoding_));
             chart_.SampleName[size_t(n)] = chart_.SamplePrefix + text(valueFrom(b, e, 7));
             chart_.SampleLoaded[size_t(n)] = 0;
             if (onSampleNamed_) onSampleNamed_(n);
@@ -62,33 +78,55 @@ private:
             assignWhole(headerNumber(valueFrom(b, e, 8)), header.Player);
         } else if (startsWithWord(b, e, "PLAYLE")) {
             assignWhole(headerNumber(valueFrom(b, e, 11)), header.PlayLevel);
+        } else if (isWord(b, e, "LNOBJ")) {
+            // The last one counts, as with every other header value.
+            const QByteArrayView id = valueFrom(b, e, 7);
+            if (const int n = base36Pair(id.data(), id.data() + id.size()); n >= 0) lnobj_ = n;
         }
     }
 
     void channelLine(const char* b, const char* e) {
-        const ChannelLine line = splitChannelLine(b, e);
+        const ChannelLine line = splitChannelLine(b, e, encoding_);
         chart_.MaxMeasure = std::max(chart_.MaxMeasure, line.measure);
         if (line.channel == channel::kMeasureLength) {
             if (const std::optional<float> length = toSingle(leadingNumber(line.data, e)))
                 chart_.MeasureLength[size_t(line.measure)] = *length;
-        } else if (takesObjects(line.channel)) {
-            forEachObject(line.data, e, [this, &line](int position, int value) {
-                if (chart_.EventCount() >= kMaxEvents) return;
-                chart_.PlayEvents.push_back({line.measure * kTicksPerMeasure + position, qint16(line.measure),
-                                             qint8(line.channel), quint8(value)});
-            });
+        } else if (isNoteChannel(line.channel)) {
+            addObjects(line, e, chart_.PlayEvents);
+        } else if (isLongNoteChannel(line.channel)) {
+            addObjects(line, e, longNoteObjects_);
+        } else {
+            // Tempo changes and stops; any other channel adds nothing.
+            addTimingObjects(line, e, encoding_, chart_.PlayEvents, kMaxEvents);
         }
     }
 
+    void addObjects(const ChannelLine& line, const char* e, std::vector<PlayEvent>& into) {
+        forEachObject(line.data, e, encoding_, [&](const Object& object) {
+            if (chart_.EventCount() + qsizetype(longNoteObjects_.size()) >= kMaxEvents) return;
+            PlayEvent event{line.measure * kTicksPerMeasure + object.position, qint16(line.measure),
+                            qint8(line.channel), quint8(object.hex)};
+            if (object.base36 >= 0) event.id = quint16(object.base36);
+            into.push_back(event);
+        });
+    }
+
     Chart& chart_;
+    const Encoding encoding_;
     const std::function<void(int)>& onSampleNamed_;
+    TimingDefinitions definitions_;
+    std::vector<PlayEvent> longNoteObjects_;
+    int lnobj_ = -1; // base-36 id of #LNOBJ; -1 for none
 };
 
 } // namespace
 
 void readChartText(QByteArrayView bytes, Chart& into, const std::function<void(int)>& onSampleNamed) {
-    ChartText reader(into, onSampleNamed);
-    forEachCommandLine(untilNul(bytes), [&reader](const char* b, const char* e) { reader.line(b, e); });
+    const ChartBytes chart = chartBytes(bytes);
+    ChartText reader(into, chart.encoding, onSampleNamed);
+    forEachTakenLine(chart.text, chart.encoding,
+                     [&reader](const char* b, const char* e) { reader.line(b, e); });
+    reader.finish();
 }
 
 } // namespace modBMPlay

@@ -130,7 +130,7 @@ void FinishChart() {
 }
 
 void SortEvents() {
-    sortEventsByTick(chart.PlayEvents);
+    sortEventTable(chart.PlayEvents);
 }
 
 qint32 ChartLengthMs() {

@@ -17,7 +17,8 @@ void ResetChart();
 // path: a plain path, or archive ">" path inside the archive.
 void ReadChart(const QString& path);
 void FinishChart();
-// Sorts the events by their ticks as read (measure × 192 + position).
+// Sorts the events by their ticks as read (measure × 192 + position), the
+// tempo changes, stops and bar lines in the order the header scan takes them.
 void SortEvents();
 // The play length in milliseconds from the finished event table and the
 // chart's tempo; 0 when it cannot be computed.

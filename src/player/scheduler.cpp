@@ -28,13 +28,16 @@ bool isPreloadedSound(int ch) {
     return isQueuedSound(ch) && ch != channel::kFreeZone;
 }
 
-void fire(const PlayEvent& event, double position, qint64 elapsed) {
+void fire(qsizetype index, double position, qint64 elapsed) {
     Playback& p = playback;
+    const PlayEvent event = chart.PlayEvents[size_t(index)];
     const bool inTime = position - event.tick < kLateNoteTicks;
     if (event.channel == channel::kBackground) {
         if (inTime) PlaySample(event.value, event.tick);
     } else if (event.channel == channel::kTempo) {
-        p.changeTempo(event.tick, event.value);
+        p.changeTempo(event.tick, event.amount);
+    } else if (event.channel == channel::kStop) {
+        p.stopAt(index, event.tick, event.amount);
     } else if (event.channel == channel::kScratch || isKeyNote(event.channel)) {
         // A note too late to sound still lights the note view.
         if (inTime) PlaySample(event.value, event.tick);
@@ -92,17 +95,19 @@ void SchedulerStep() {
     if (sound.device) sound.device->keepTime();
     const qint64 elapsed = platform::tickCount() - p.StartTick;
     p.ElapsedMs = elapsed;
-    p.Position = double(elapsed) * p.TicksPerMs + p.TickOffset;
+    p.Position = p.positionAt(elapsed);
     double position = p.Position;
     // Each event is taken off the table before it is handled, so a pass that
     // runs nested inside this one (a timer while a sample loads) goes on with
     // the next event: none fires twice, none is skipped.
     while (p.NextEvent < chart.EventCount() && position >= chart.PlayEvents[size_t(p.NextEvent)].tick) {
-        const PlayEvent event = chart.PlayEvents[size_t(p.NextEvent++)];
-        fire(event, position, elapsed);
-        // The events after a tempo change are due by the new tempo.
-        if (event.channel == channel::kTempo)
-            position = p.Position = double(elapsed) * p.TicksPerMs + p.TickOffset;
+        const qsizetype index = p.NextEvent++;
+        const int fired = chart.PlayEvents[size_t(index)].channel;
+        fire(index, position, elapsed);
+        // The events after a tempo change or a stop are due by the new time
+        // base, also when a nested pass applied it.
+        position = p.positionAt(elapsed);
+        if (fired == channel::kTempo || fired == channel::kStop) p.Position = position;
     }
     lookahead(position);
     if (p.NextEvent >= chart.EventCount()) p.StopRequested = true;
@@ -140,11 +145,16 @@ void SeekTo(qint32 target, bool preload) {
     p.startAt(chart.CurrentChart.BPM);
     p.NextEvent = 0;
     qsizetype i = 0;
-    for (; i < chart.EventCount() && chart.PlayEvents[size_t(i)].tick < target; ++i)
-        if (const PlayEvent& event = chart.PlayEvents[size_t(i)]; event.channel == channel::kTempo)
-            p.changeTempo(event.tick, event.value);
+    for (; i < chart.EventCount() && chart.PlayEvents[size_t(i)].tick < target; ++i) {
+        const PlayEvent& event = chart.PlayEvents[size_t(i)];
+        if (event.channel == channel::kTempo)
+            p.changeTempo(event.tick, event.amount);
+        else if (event.channel == channel::kStop)
+            p.stopAt(i, event.tick, event.amount);
+    }
     // The last event before the target fires at the next pass: a bar line
-    // sets the measure shown, a note sounds if it lies less than a beat back.
+    // sets the measure shown, a note sounds if it lies less than a beat back;
+    // a tempo change or a stop applied above changes nothing.
     if (i > 0) p.NextEvent = i - 1;
     p.LookaheadEvent = p.NextEvent;
     const qint64 now = platform::tickCount();

@@ -27,8 +27,8 @@ bool extractIntoScratch(cArc& wrapper, const QString& archive, const QString& se
 } // namespace
 
 std::optional<ArchiveForm> splitArchiveForm(const QString& path) {
-    const qsizetype mark = path.indexOf(QLatin1Char('>'));
-    if (mark < 0 || modGeneral::FileExists(path)) return std::nullopt;
+    const qsizetype mark = modGeneral::ArchiveMark(path);
+    if (mark < 0) return std::nullopt;
     ArchiveForm form;
     form.archive = path.first(mark);
     form.inner = path.sliced(mark + 1);

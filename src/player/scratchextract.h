@@ -11,15 +11,14 @@ class cArc;
 namespace modBMPlay {
 
 struct ArchiveForm {
-    QString archive;     // the text before the first ">"
+    QString archive;     // the text before the ">" that marks the archive form
     QString inner;       // the text after it
     QString innerFolder; // inner up to and including its last "/"; empty when it has none
     QString name;        // inner after its last "/" or "\"
 };
 
-// The parts of an archive-form path; nothing for a plain path. A path that
-// names an existing file as a whole is plain, since ">" may appear in a file
-// name here.
+// The parts of an archive-form path; nothing for a plain path. Since ">" may
+// appear in names here, modGeneral::ArchiveMark tells which ">" is the mark.
 std::optional<ArchiveForm> splitArchiveForm(const QString& path);
 
 // Extracts every member of the archive, without their folders, into the

@@ -6,6 +6,8 @@ void Playback::startAt(double bpm) {
     CurrentBPM = bpm;
     TicksPerMs = bpm / kMsPerBeatTick;
     TickOffset = 0;
+    HeldAt = -std::numeric_limits<double>::infinity();
+    StopsBefore = 0;
 }
 
 void Playback::changeTempo(qint32 tick, double bpm) {
@@ -14,6 +16,13 @@ void Playback::changeTempo(qint32 tick, double bpm) {
     TickOffset -= (bpm - CurrentBPM) / kMsPerBeatTick * ((tick - TickOffset) / TicksPerMs);
     CurrentBPM = bpm;
     TicksPerMs = bpm / kMsPerBeatTick;
+}
+
+void Playback::stopAt(qsizetype index, qint32 tick, double length) {
+    if (index < StopsBefore) return;
+    StopsBefore = index + 1;
+    TickOffset -= length;
+    HeldAt = tick;
 }
 
 } // namespace modBMPlay

@@ -4,7 +4,9 @@
 // ticks per millisecond (60,000 ms ÷ 48 ticks to a beat).
 
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace modBMPlay {
 
@@ -16,13 +18,19 @@ inline constexpr float kDefaultBPM = 130.0f;
 struct Playback {
     qint64 StartTick = 0; // clock reading at which the chart's time was 0 ms
     qint64 ElapsedMs = 0; // clock − StartTick
-    double Position = 0;  // chart position in ticks: ElapsedMs × TicksPerMs + TickOffset
+    double Position = 0;  // chart position in ticks: ElapsedMs × TicksPerMs + TickOffset, held at a stop
     double CurrentBPM = 0;
     double TicksPerMs = 0;
     // Keeps Position continuous across tempo changes. Kept unrounded, with
     // each change applied at its own tick, so that every note's time follows
     // from its tick exactly, however late the change is noticed.
     double TickOffset = 0;
+    // The tick of the last stop reached: the position stays there while the
+    // stop lasts, as the stop has moved TickOffset back by its length.
+    double HeldAt = -std::numeric_limits<double>::infinity();
+    // Stops at indices below this have had their halt. The last event before
+    // a seek's target fires once more after the seek; a stop must not halt twice.
+    qsizetype StopsBefore = 0;
     qsizetype NextEvent = 0;      // the next event to fire
     qsizetype LookaheadEvent = 0; // where the lookahead goes on
     double CurrentMeasure = 0;    // measure of the last bar line fired
@@ -42,6 +50,14 @@ struct Playback {
     void startAt(double bpm);
     // Applies a tempo change at its own tick.
     void changeTempo(qint32 tick, double bpm);
+    // Applies the stop at index in the event table, at its own tick: the
+    // chart's time halts there for length 192nds of a 4/4 measure at the tempo
+    // in force, that is for as long as length ticks would take.
+    void stopAt(qsizetype index, qint32 tick, double length);
+    // The chart position at a reading of the elapsed milliseconds.
+    double positionAt(qint64 elapsed) const {
+        return std::max(double(elapsed) * TicksPerMs + TickOffset, HeldAt);
+    }
     // Where the clock stands at a tick, in milliseconds.
     double clockAt(qint32 tick) const { return double(StartTick) + (tick - TickOffset) / TicksPerMs; }
 };

@@ -16,6 +16,15 @@ bool FileExists(const QString& path) {
     return S_ISREG(st.st_mode);
 }
 
+qsizetype ArchiveMark(const QString& path) {
+    const qsizetype first = path.indexOf(QLatin1Char('>'));
+    if (first < 0 || FileExists(path)) return -1;
+    for (qsizetype mark = path.lastIndexOf(QLatin1Char('>')); mark > first;
+         mark = path.lastIndexOf(QLatin1Char('>'), mark - 1))
+        if (FileExists(path.first(mark))) return mark;
+    return first;
+}
+
 QString TwoDigits(qint64 value) {
     const QString digits = QString::number(value < 0 ? -value : value).rightJustified(2, QLatin1Char('0'));
     return value < 0 ? QLatin1Char('-') + digits : digits;

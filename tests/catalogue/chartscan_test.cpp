@@ -216,6 +216,36 @@ INSTANTIATE_TEST_SUITE_P(
                  {.Player = 2, .PlayLevel = 12, .VolWav = 7, .Total = 500}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Charts of today; the features table of the player's tests checks them with
+// the times the player gives their sounds.
+INSTANTIATE_TEST_SUITE_P(
+    LaterFormat, ChartText,
+    ::testing::Values(
+        // In UTF-8 あ and い are a character each: ten characters, one slot
+        // past the first. Read as code page 932 their six bytes would be three.
+        ScanCase{"Utf8KeySlotsCountCharacters", chart({"#00111:01あい"}), {.KeySlotCount = 1}},
+        // A byte order mark promises UTF-8; a byte that breaks it is replaced.
+        ScanCase{"ByteOrderMarkWithABrokenSequence",
+                 bytes("\xEF\xBB\xBF#TITLE a") + '\xFF' + bytes("b\r\n"),
+                 {.Title = QStringLiteral("a\uFFFDb")}},
+        // Tempos so small or large that the time arithmetic would overflow
+        // are passed over: 120 holds, 576 ticks take 6000 ms.
+        ScanCase{"ExtremeTemposAreIgnored",
+                 chart({"#BPM 120", "#BPM01 1e-300", "#EXBPM02 1e300", "#00008:0102", "#00111:01"}),
+                 {.BPM = 120, .Length = 6000}},
+        // Channel 03 and 08 changes on one tick share one table and are
+        // sorted as two 03 changes would be: the later line's tempo (96, 150)
+        // comes first, so 200 holds from tick 0: 576 × 1250 / 200.
+        ScanCase{"TempoChangesOfBothChannelsShareTheSort",
+                 chart({"#BPM 100", "#BPM01 150", "#00003:C8", "#00008:01", "#00101:01"}),
+                 {.BPM = 100, .Length = 3600}},
+        // Outside a #RANDOM block #IF means nothing: every line is read, and
+        // without a #RANDOM line the chart has no random flag.
+        ScanCase{"ControlLinesOutsideABlockAreNotInterpreted",
+                 chart({"#SETRANDOM 2", "#IF 2", "#TITLE a", "#ENDIF", "#ELSE", "#GENRE g", "#ENDRANDOM"}),
+                 {.Title = QStringLiteral("a"), .Genre = QStringLiteral("g")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Counts, ChartText,
                          ::testing::Values(
                              // Per line one less than its two-character slots: 01000100 adds 3, 01 adds 0.
@@ -377,27 +407,42 @@ INSTANTIATE_TEST_SUITE_P(
                    .Rank = 3,
                    .Length = 9200,
                    .KeySlotCount = 18}},
-        // 800 ms at 150, 685.7 at 175, 600 at 200, 1440 at 250, 3200 at 150;
-        // #BPM01 and #BPM02 are not numbers after "BPM".
+        // Half measures of 96 ticks: 800 ms at 150, 685.7 at 175 (AF), 600 at
+        // 200 (C8), 480 at 250 (FA), 400 at #BPM01 300, 1,200,000 at #BPM02
+        // 0.1 (96 × 1250 / 0.1), then two measures at 150 (96) take 3200:
+        // 1,206,165.7 in all. The #BPMxx lines leave the starting tempo alone.
         RealChart{"TempoChanges",
                   "lunaticvibesf/bpm.bms",
                   {.Title = QStringLiteral("title"),
                    .BPM = 150,
                    .Player = 1,
                    .Rank = 3,
-                   .Length = 6726,
+                   .Length = 1206166,
                    .KeySlotCount = 7}},
+        // Stops of 48 (at position 24), 96 (at 72) and 192 (at 168) in
+        // measure 1 at 150 BPM: 336 ticks, 2800 ms, on top of measures 0 to 3
+        // (768 ticks, 6400 ms). Key slots 3 + 1 + 3 + 3.
+        RealChart{"Stops",
+                  "lunaticvibesf/stop.bms",
+                  {.Title = QStringLiteral("title"),
+                   .BPM = 150,
+                   .Player = 1,
+                   .Rank = 3,
+                   .Length = 9200,
+                   .KeySlotCount = 10}},
+        // Of the two #BMP01 lines only that of #IF 1 counts.
         RealChart{
-            "RandomWithoutBpm", "lunaticvibesf/random_in_header.bms", {.RandomFlag = -1, .BmpCount = 3}},
-        // Measures 0 to 4: 768 × 1250 / 150; key slots 28 in measure 1, 8 × 7 in measure 2.
+            "RandomWithoutBpm", "lunaticvibesf/random_in_header.bms", {.RandomFlag = -1, .BmpCount = 2}},
+        // Measures 0 to 4: 768 × 1250 / 150. The #IF 2 branches that hold the
+        // seven-key channels are skipped: key slots 20 in measure 1, 8 × 5 in
+        // measure 2, and no seventh key.
         RealChart{"RandomSevenKeys",
                   "lunaticvibesf/random_5k_7k.bme",
                   {.Title = QStringLiteral("title"),
                    .BPM = 150,
                    .RandomFlag = -1,
-                   .Line7Flag = -1,
                    .Length = 6400,
-                   .KeySlotCount = 84}},
+                   .KeySlotCount = 60}},
         RealChart{"RankHard",
                   "lunaticvibesf/rank_hard.bms",
                   {.Title = QStringLiteral("title"),
@@ -406,15 +451,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .Line7Flag = -1,
                    .Length = 6400,
                    .KeySlotCount = 84}},
-        // The UTF-8 title reads as code page 932 like every chart text, its
-        // last byte (a lead byte without a partner) kept as it is.
-        RealChart{
-            "Utf8Title",
-            "lunaticvibesf/5k_世界.bms",
-            {.Title = cp932::decodeLossless(QByteArray::fromHex("e382b6e383bbe383afe383bce383abe38389")),
-             .BPM = 150,
-             .Length = 6400,
-             .KeySlotCount = 11}},
+        // All of it is well-formed UTF-8, with the title above 0x7F.
+        RealChart{"Utf8Title",
+                  "lunaticvibesf/5k_世界.bms",
+                  {.Title = QStringLiteral("ザ・ワールド"), .BPM = 150, .Length = 6400, .KeySlotCount = 11}},
         // Lower-case commands; measures 0 to 5 at 180: 960 × 1250 / 180 = 6666.7.
         RealChart{"LowerCase",
                   "angolmois/invisible.bms",
@@ -576,6 +616,22 @@ TEST_F(ScanChartEntry, FillsItsSlotAndShowsThePath) {
     EXPECT_EQ(filled.Title, QStringLiteral("abc"));
     EXPECT_EQ(filled.Length, 17600);
     EXPECT_EQ(entry(1), BMSData{});
+}
+
+TEST_F(ScanChartEntry, Utf8TextsSurviveTheListFile) {
+    // Hangul has no code-page-932 form; the kana and kanji do.
+    const QString file = path(QStringLiteral("노래.bms"));
+    ASSERT_TRUE(testsupport::writeFile(file, "\xEF\xBB\xBF#TITLE 노래\r\n#ARTIST 歌手\r\n#GENRE ポップ\r\n"));
+    list.ScanChart(file, 2, 0);
+    const QString listFile = path(QStringLiteral("list.vsk"));
+    ASSERT_TRUE(list.ListSave(listFile, false));
+    clsBMSList loaded;
+    ASSERT_TRUE(loaded.ListLoad(listFile, false));
+    loaded.GetlBMSsData(2);
+    EXPECT_EQ(tBMSData.Title, QStringLiteral("노래"));
+    EXPECT_EQ(tBMSData.Artist, QStringLiteral("歌手"));
+    EXPECT_EQ(tBMSData.Genre, QStringLiteral("ポップ"));
+    EXPECT_EQ(tBMSData.FileName, file);
 }
 
 TEST_F(ScanChartEntry, IndexWithoutSlotChangesNoEntryButRemovesTheCopy) {

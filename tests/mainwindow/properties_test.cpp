@@ -5,7 +5,10 @@
 #include "mainwindow/dialog.h"
 #include "mainwindow/propertytext.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -58,6 +61,18 @@ TEST(PropertyText, CaptionNamesTheFileOrTheArchiveAndItsMember) {
     EXPECT_EQ(propertytext::caption(s("/packs/guren.zip>guren/another.bme")),
               s("guren.zip>guren/another.bme のプロパティ"));
     EXPECT_EQ(propertytext::caption(s("bare.bms")), s("bare.bms のプロパティ"));
+}
+
+TEST(PropertyText, CaptionNamesTheArchiveThatExistsWhenNamesHoldTheMarkToo) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(s("old > new")));
+    const QString archive = folder.filePath(s("old > new/best > rest.zip"));
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("PK") == 2);
+    file.close();
+    EXPECT_EQ(propertytext::caption(archive + s(">in > side/a > b.bms")),
+              s("best > rest.zip>in > side/a > b.bms のプロパティ"));
 }
 
 TEST(PropertyText, EighteenLinesInTheirOrder) {

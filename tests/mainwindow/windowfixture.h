@@ -34,28 +34,26 @@ protected:
         resetGlobals();
         seamsBefore = platform::seams();
         platform::seams().programFolder = [this] { return folder.path(); };
-        window = std::make_unique<frmMain>();
-        // The window has put in its own seams; the ones a test needs go on top.
-        platform::seams().messageBox = [this](const platform::MessageBoxRequest& request) {
-            boxes.push_back({request, window->isVisible()});
-            return platform::MsgResult::Ok;
-        };
-        const auto windowStatus = platform::seams().status;
-        platform::seams().status = [this, windowStatus](const QString& text) {
-            statuses.append(text);
-            if (onStatus) onStatus(text);
-            windowStatus(text);
-        };
-        window->endProcess = [this](int code) {
-            exitCodes.push_back(code);
-            if (onExit) onExit();
-        };
+        makeWindow();
     }
 
     void TearDown() override {
         window.reset();
         platform::seams() = seamsBefore;
         resetGlobals();
+    }
+
+    // The program started again in the same folder: the first window goes
+    // as the end of its process leaves it (the close has already saved), and
+    // a second one starts on fresh shared state.
+    void startAgain() {
+        window.reset();
+        resetGlobals();
+        boxes.clear();
+        statuses.clear();
+        exitCodes.clear();
+        makeWindow();
+        start();
     }
 
     QString programFile(const QString& name) const { return folder.filePath(name); }
@@ -78,6 +76,26 @@ protected:
     std::vector<int> exitCodes;
     std::function<void(const QString&)> onStatus;
     std::function<void()> onExit;
+
+private:
+    void makeWindow() {
+        window = std::make_unique<frmMain>();
+        // The window has put in its own seams; the ones a test needs go on top.
+        platform::seams().messageBox = [this](const platform::MessageBoxRequest& request) {
+            boxes.push_back({request, window->isVisible()});
+            return platform::MsgResult::Ok;
+        };
+        const auto windowStatus = platform::seams().status;
+        platform::seams().status = [this, windowStatus](const QString& text) {
+            statuses.append(text);
+            if (onStatus) onStatus(text);
+            windowStatus(text);
+        };
+        window->endProcess = [this](int code) {
+            exitCodes.push_back(code);
+            if (onExit) onExit();
+        };
+    }
 };
 
 // A catalogue with two folders (one inside the other) and entries in each,

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"SecondPlayer", "#00325:01", {{25, 3, 0, 1}}},
         SlotCase{"FreeZoneKept", "#00017:01", {{17, 0, 0, 1}}},
         SlotCase{"OtherChannelsIgnored", "#00031:01", {}},
-        SlotCase{"LongNoteChannelIgnored", "#00051:01", {}},
+        SlotCase{"LongNoteStartIsANoteOfItsKey", "#00051:01", {{11, 0, 0, 1}}},
         SlotCase{"MeasureLengthIsNoObject", "#00002:0.5", {}},
         SlotCase{"MeasureWithLetters", "#1x211:01", {{11, 1, 0, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });

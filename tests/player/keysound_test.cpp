@@ -5,6 +5,7 @@
 #include "archivewriters.h"
 #include "player/keysoundlookup.h"
 #include "player/loader.h"
+#include "player/scheduler.h"
 #include "playerfixture.h"
 
 using namespace modBMPlay;
@@ -98,9 +99,10 @@ protected:
         ASSERT_TRUE(testsupport::writeBytes(file, soundBytes(format, rate)));
     }
 
-    QString writeZip(const QString& name, const QList<testsupport::ArchiveMember>& members) {
+    QString writeZip(const QString& name, const QList<testsupport::ArchiveMember>& members,
+                     testsupport::NameCoding names = testsupport::NameCoding::Cp932) {
         const QString file = path(name);
-        EXPECT_TRUE(testsupport::writeBytes(file, testsupport::zipArchive(members)));
+        EXPECT_TRUE(testsupport::writeBytes(file, testsupport::zipArchive(members, names)));
         return file;
     }
 
@@ -144,5 +146,89 @@ TEST_F(KeysoundTest, ArchiveReadOneSampleAtATimeFindsMembersUnderOtherCasesAndFo
     EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files),
               QStringList{QStringLiteral("c.bms")});
 }
+
+// ---- UTF-8 charts -----------------------------------------------------------------------
+
+// A UTF-8 chart names its keysounds in Japanese, and in Korean, which code
+// page 932 cannot hold. Played through the fake device, from its folder and
+// from a ZIP archive.
+struct Utf8Source {
+    const char* name;
+    bool inZip;
+    testsupport::NameCoding names; // of the ZIP's members
+    bool oneSampleAtATime;         // both realtime settings on
+    std::vector<const char*> keysounds;
+};
+
+void PrintTo(const Utf8Source& s, std::ostream* os) {
+    *os << s.name;
+}
+
+class Utf8Keysounds : public KeysoundTest, public ::testing::WithParamInterface<Utf8Source> {
+protected:
+    // Plays the chart from its start to its end on the fake clock.
+    std::vector<int> playedToTheEnd(const QString& chartPath) {
+        if (!PrepareChart(chartPath)) return {};
+        SeekTo(0, true);
+        while (!playback.StopRequested) {
+            now += kPlayLoopRestMs;
+            SchedulerTimer();
+        }
+        return device->playedSamples();
+    }
+};
+
+TEST_P(Utf8Keysounds, AreFoundAndPlayed) {
+    const Utf8Source& source = GetParam();
+    RealtimeLoad = ArcRealtimeLoad = source.oneSampleAtATime;
+    QByteArray text = "#TITLE 曲\r\n#BPM 150\r\n";
+    QByteArray data = "#00011:";
+    QList<testsupport::ArchiveMember> members;
+    std::map<int, qint32> rates;
+    std::vector<int> samples;
+    for (size_t i = 0; i < source.keysounds.size(); ++i) {
+        const int n = int(i) + 1;
+        const QString name = QString::fromUtf8(source.keysounds[i]);
+        text += "#WAV0" + QByteArray::number(n) + " " + name.toUtf8() + "\r\n";
+        data += "0" + QByteArray::number(n);
+        const int rate = 11025 * n;
+        rates[n] = rate;
+        samples.push_back(n);
+        if (source.inZip)
+            members << testsupport::fileMember(QStringLiteral("song/") + name,
+                                               soundBytes(SoundFormat::Wav, rate));
+        else
+            writeSoundFile(QStringLiteral("song/") + name, SoundFormat::Wav, rate);
+    }
+    text += data + "\r\n";
+    QString chartPath;
+    if (source.inZip) {
+        members << testsupport::fileMember(QStringLiteral("song/曲.bms"), text);
+        chartPath =
+            writeZip(QStringLiteral("pack.zip"), members, source.names) + QStringLiteral(">song/曲.bms");
+    } else {
+        chartPath = writeChart(QStringLiteral("song/曲.bms"), text);
+    }
+
+    EXPECT_EQ(playedToTheEnd(chartPath), samples);
+    EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("曲"));
+    EXPECT_EQ(device->buffers, rates) << "each sample from its own file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, Utf8Keysounds,
+    ::testing::Values(
+        Utf8Source{"Folder", false, testsupport::NameCoding::Utf8, false, {"ドラム.wav", "드럼.wav"}},
+        Utf8Source{
+            "ZipExtractedWhole", true, testsupport::NameCoding::Utf8, false, {"ドラム.wav", "드럼.wav"}},
+        Utf8Source{
+            "ZipOneSampleAtATime", true, testsupport::NameCoding::Utf8, true, {"ドラム.wav", "드럼.wav"}},
+        // Member names in code page 932, with no UTF-8 flag.
+        Utf8Source{"ZipWithCodePage932Names",
+                   true,
+                   testsupport::NameCoding::Cp932,
+                   false,
+                   {"ドラム.wav", "シンバル.wav"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 // changes and seeks, late notes, the start at the first sound, re-entry, the
 // lookahead, the status line and the play loop.
 #include "player/loader.h"
+#include "player/noteview.h"
 #include "player/scheduler.h"
 #include "playerfixture.h"
 
@@ -94,6 +95,67 @@ TEST_F(SchedulerTest, SeekAcrossATempoChangeSetsTheTimeBase) {
     const size_t before = device->plays.size();
     runUntil(now + 1);
     ASSERT_EQ(device->plays.size(), before + 1);
+}
+
+// 120 BPM (2000 ms a measure) with a stop of 192 (2000 ms) at tick 192,
+// where the first note lies; the second note at tick 384 comes 4000 ms after
+// the first, at the chart's time 6000, and the chart ends at 10000.
+const std::initializer_list<std::string_view> kStopChart = {
+    "#BPM 120", "#STOP01 192", "#WAV01 a.wav", "#WAV02 b.wav", "#00109:01", "#00111:01", "#00211:02"};
+
+TEST_F(SchedulerTest, StopHoldsThePositionWhileTheClockRunsOn) {
+    start(kStopChart);
+    runUntil(startedAt + 1500);
+    EXPECT_DOUBLE_EQ(playback.Position, 192.0);
+    EXPECT_EQ(playback.ElapsedMs, 3500);
+    EXPECT_EQ(playTimes(1), (std::vector<qint64>{0})) << "the note at the stop's tick sounds first";
+    // Time and note view go on with the clock through the stop, toward a
+    // length that holds it: 3500 of 10000 ms is 42 of 120 pixels.
+    StatusTimer();
+    EXPECT_EQ(statuses.last().toStdString(),
+              "i-kwo:01 Playing - <1/4> [00:03/00:10] (BPM: 120) [numQueue: 0]");
+    EXPECT_EQ(noteViewNow().markerX, 42);
+    runUntil(startedAt + 4500);
+    EXPECT_EQ(playTimes(2), (std::vector<qint64>{4000}));
+    EXPECT_DOUBLE_EQ(playback.Position, 384.0 + 500 * 0.096);
+}
+
+TEST_F(SchedulerTest, StopNoticedLateStillEndsOnTime) {
+    // The stop at tick 288 (chart time 3000) is noticed 30 ms late; the note
+    // at 384 still comes at 2000 + 1000 + 2000 + 1000.
+    start(
+        {"#BPM 120", "#STOP01 192", "#WAV01 a.wav", "#WAV02 b.wav", "#00109:0001", "#00111:01", "#00211:02"});
+    runUntil(startedAt + 990);
+    now += 30;
+    SchedulerStep();
+    EXPECT_DOUBLE_EQ(playback.Position, 288.0);
+    runUntil(startedAt + 5000);
+    EXPECT_EQ(playTimes(2), (std::vector<qint64>{4000}));
+}
+
+TEST_F(SchedulerTest, SeekPastAStopCountsItOnce) {
+    start(kStopChart);
+    now += 50000;
+    // Tick 288 lies 1000 ms into measure 1, after the stop: 5000 ms in.
+    SeekTo(288, false);
+    EXPECT_EQ(playback.StartTick, now - 5000);
+    EXPECT_DOUBLE_EQ(playback.TickOffset, -192.0);
+    const qint64 seekedAt = now;
+    // The stop, the last event before the target, fires again and halts nothing.
+    runUntil(seekedAt + 1);
+    EXPECT_GT(playback.Position, 288.0);
+    runUntil(seekedAt + 1500);
+    EXPECT_EQ(playTimes(2), (std::vector<qint64>{seekedAt + 1000 - startedAt}));
+}
+
+TEST_F(SchedulerTest, SeekToTheTickOfAStopPlaysItsNoteAndTheStop) {
+    start(kStopChart);
+    runUntil(startedAt + 5000);
+    const qint64 seekedAt = now;
+    SeekTo(192, false);
+    runUntil(seekedAt + 4500);
+    EXPECT_EQ(playTimes(1), (std::vector<qint64>{0, seekedAt - startedAt}));
+    EXPECT_EQ(playTimes(2), (std::vector<qint64>{4000, seekedAt + 4000 - startedAt}));
 }
 
 TEST_F(SchedulerTest, SeekOutsideTheChartDoesNothing) {

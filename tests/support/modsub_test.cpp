@@ -199,4 +199,28 @@ TEST_F(FileExistsTest, ALinkToAFileCountsALinkToNothingDoesNot) {
     EXPECT_FALSE(modGeneral::FileExists(dir.filePath(QStringLiteral("dangling.bms"))));
 }
 
+TEST_F(FileExistsTest, ArchiveMarkIsTheOneAfterTheArchiveThatExists) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("old > new")));
+    make(QStringLiteral("pack.zip"));
+    make(QStringLiteral("old > new/best > rest.zip"));
+    make(QStringLiteral("a > b.bms"));
+    const QString base = dir.path() + QLatin1Char('/');
+    const struct {
+        const char* name;
+        QString path;
+        qsizetype mark; // counted from the end of base; -1 for a plain path
+    } cases[] = {
+        {"archive and member without other marks", QStringLiteral("pack.zip>x.bms"), 8},
+        {"marks in the folder, the archive and the member",
+         QStringLiteral("old > new/best > rest.zip>in > side/a > b.bms"), 25},
+        {"a file whose name holds the mark is plain", QStringLiteral("a > b.bms"), -1},
+        {"a missing archive is marked at the first", QStringLiteral("gone > x.zip>y.bms"), 5},
+        {"no mark at all", QStringLiteral("song.bms"), -1},
+    };
+    for (const auto& c : cases) {
+        const qsizetype mark = modGeneral::ArchiveMark(base + c.path);
+        EXPECT_EQ(mark, c.mark < 0 ? -1 : base.size() + c.mark) << c.name;
+    }
+}
+
 } // namespace
