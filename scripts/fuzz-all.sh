@@ -3,7 +3,10 @@
 # default), under nice so that the machine stays usable, and prints each
 # target's last status line (executions, coverage, features) at the end.
 #
-#   scripts/fuzz-all.sh [SECONDS_EACH] [JOBS]
+#   scripts/fuzz-all.sh [SECONDS_EACH] [JOBS] [TARGET...]
+#
+# With no TARGET, every target runs; otherwise only those named (for example
+# chartscan_fuzz), to run again the readers that changed since the last run.
 #
 # Builds the targets first (clang, build-fuzz/). Each target's new inputs
 # go to build-fuzz/corpus/<target>; its seeds (fuzz/corpus/...) are read
@@ -16,6 +19,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-1800}
 jobs=${2:-2}
+shift $(($# < 2 ? $# : 2))
 build=build-fuzz
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DVESK_FUZZ=ON \
@@ -34,7 +38,7 @@ run_one() {
     "$work" $(cat "$binary.seeds") >"$build/logs/$target.log" 2>&1 || true
 }
 
-targets=$(cd "$build/fuzz" && ls ./*.seeds | sed 's|^\./||; s|\.seeds$||')
+targets=${*:-$(cd "$build/fuzz" && ls ./*.seeds | sed 's|^\./||; s|\.seeds$||')}
 running=0
 for target in $targets; do
   run_one "$target" &
