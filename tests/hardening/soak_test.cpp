@@ -1,14 +1,11 @@
 // The soak: one process does, in ten rounds, what a long session does: it
-// imports 50,000 charts (in the first round, 5,000 a round after that are
-// played from), plays and stops 200 charts in a row on OpenAL's null output,
-// searches 1,000 times, and saves and loads the catalogue 100 times. It
-// prints the resident memory after every round and the open file
-// descriptors before and after, and fails when the memory after the last
-// round is more than 10% above that after the first, or a descriptor is left
-// open. Run it in a VESK_SANITIZE build (with benchmarks on) to have
-// LeakSanitizer look at every allocation as the process ends.
-//
-//   ./build/bench/soak
+// imports 50,000 charts (in the first round), plays and stops 200 charts in
+// a row on OpenAL's null output, searches 1,000 times, and saves and loads
+// the catalogue 100 times. It prints the resident memory after every round
+// and the open file descriptors before and after, and fails when the memory
+// after the last round is more than 10% above that after the first, or a
+// descriptor is left open. In the sanitizer build LeakSanitizer also looks
+// at every allocation as the process ends.
 #include "catalogue/bmslist.h"
 #include "importfixtures.h"
 #include "player/playbms.h"
@@ -24,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -77,23 +75,18 @@ bool writeCharts(const QString& root) {
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // The player's sound goes nowhere, as in the tests.
-    qputenv("ALSOFT_CONF", VESK_SOURCE_DIR "/tests/support/alsoft-null.conf");
-    QCoreApplication app(argc, argv);
+TEST(Soak, ImportPlaySearchSaveAndLoadKeepMemoryAndDescriptors) {
     QTemporaryDir scratch;
-    if (!scratch.isValid()) return 1;
-    sTempPath = platform::tempPath();
+    ASSERT_TRUE(scratch.isValid());
     const QStringList descriptorsBefore = openDescriptors();
     const QString charts = scratch.filePath(QStringLiteral("charts"));
-    if (!writeCharts(charts)) return 1;
+    ASSERT_TRUE(writeCharts(charts));
     const QString listFile = scratch.filePath(QStringLiteral("soak.vsk"));
 
     // The play loop lets the window run between its passes; the stop comes
     // from there, as the stop button's would.
     int passes = 0;
+    const auto doEventsBefore = platform::seams().doEvents;
     platform::seams().doEvents = [&passes] {
         QCoreApplication::processEvents();
         if (++passes == kPassesBeforeStop) modBMPlay::StopPlayback();
@@ -109,7 +102,7 @@ int main(int argc, char** argv) {
         list.SeekAdd(charts, 0);
         std::printf("imported %d charts in %lld ms\n", list.lBMSsCount(),
                     static_cast<long long>(clock.elapsed()));
-        if (list.lBMSsCount() != kFolders * kChartsPerFolder) return 1;
+        ASSERT_EQ(list.lBMSsCount(), kFolders * kChartsPerFolder);
         const QStringList words = {QStringLiteral("soak 4"), QStringLiteral("SOAK"),
                                    QStringLiteral("nothing"), QStringLiteral("9")};
         for (int round = 1; round <= kRounds; ++round) {
@@ -117,14 +110,18 @@ int main(int argc, char** argv) {
                 passes = 0;
                 const qint32 index = 1 + (played++ * 997) % list.lBMSsCount();
                 modBMPlay::playBMS(list.tables().entries[size_t(index)].FileName);
+                ASSERT_GE(passes, kPassesBeforeStop) << "chart " << index << " did not play";
             }
             qint32 found = 0;
             for (int i = 0; i < kSearchesPerRound; ++i)
                 for (qint32 at = list.listFindFirst(words[i % words.size()]); at != 0;
                      at = list.listFindNext())
                     ++found;
-            for (int i = 0; i < kSavesPerRound; ++i)
-                if (!list.ListSave(listFile, true) || !list.ListLoad(listFile, true)) return 1;
+            for (int i = 0; i < kSavesPerRound; ++i) {
+                ASSERT_TRUE(list.ListSave(listFile, true));
+                ASSERT_TRUE(list.ListLoad(listFile, true));
+            }
+            ASSERT_EQ(list.lBMSsCount(), kFolders * kChartsPerFolder);
             const qint64 kb = residentKb();
             if (round == 1) firstRoundKb = kb;
             lastRoundKb = kb;
@@ -134,19 +131,21 @@ int main(int argc, char** argv) {
         }
     }
     modBMPlay::CloseSoundDevice();
-    platform::resetToHeadless();
+    platform::seams().doEvents = doEventsBefore;
 
     // The import's scan threads keep a descriptor each until they expire;
     // they go now, so that only what the work left open is counted.
     QThreadPool::globalInstance()->waitForDone();
     const QStringList descriptorsAfter = openDescriptors();
     for (const QString& fd : descriptorsAfter)
-        if (!descriptorsBefore.contains(fd)) std::printf("left open: %s\n", qPrintable(fd));
+        EXPECT_TRUE(descriptorsBefore.contains(fd)) << "left open: " << qPrintable(fd);
     const double growth = 100.0 * double(lastRoundKb - firstRoundKb) / double(firstRoundKb);
     std::printf("played %d charts; resident after round 1 %lld KB, after round %d %lld KB (%+.1f%%), "
                 "with the catalogue gone %lld KB; descriptors %d before, %d after\n",
                 played, static_cast<long long>(firstRoundKb), kRounds, static_cast<long long>(lastRoundKb),
                 growth, static_cast<long long>(residentKb()), int(descriptorsBefore.size()),
                 int(descriptorsAfter.size()));
-    return growth <= 10.0 && descriptorsAfter.size() <= descriptorsBefore.size() ? 0 : 1;
+    EXPECT_LE(growth, 10.0) << "resident memory grew from round 1 to round " << kRounds;
 }
+
+} // namespace
