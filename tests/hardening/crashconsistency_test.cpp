@@ -24,8 +24,8 @@ namespace {
 
 // Enough rounds to land kills all over a save, few enough to keep the test
 // within seconds (a round waits for the helper to load and start saving).
-constexpr int kListRounds = 30;
-constexpr int kIniRounds = 60;
+constexpr int kListRounds = 100;
+constexpr int kIniRounds = 200;
 constexpr int kListEntries = 100000;
 
 // Starts the helper, waits for its first save to begin, lets it run for up to
@@ -108,9 +108,8 @@ TEST(CrashConsistency, SettingsFileKilledWhileSavingIsTheOldOrTheNewWhole) {
                                                                   << found.toStdString();
         seen[found == versions[1]]++;
     }
-    std::printf("vesk.ini: %d kills, one version %d, the other %d, temporary names left: %lld\n", kIniRounds,
-                seen[0], seen[1],
-                static_cast<long long>(leftovers(dir.path(), {QStringLiteral("vesk.ini")}).size()));
+    std::printf("vesk.ini: %d kills, one version %d, the other %d, temporary names left: %s\n", kIniRounds,
+                seen[0], seen[1], qPrintable(leftovers(dir.path(), {QStringLiteral("vesk.ini")}).join(u' ')));
 }
 
 } // namespace
