@@ -23,7 +23,7 @@
 namespace {
 
 // Enough rounds to land kills all over a save, few enough to keep the test
-// within seconds (a round waits for the helper to load and start saving).
+// within a minute (a round waits for the helper to load and start saving).
 constexpr int kListRounds = 100;
 constexpr int kIniRounds = 200;
 constexpr int kListEntries = 100000;
