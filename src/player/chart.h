@@ -44,6 +44,11 @@ inline constexpr int kFreeZone = 17;
 inline constexpr int kLastKey = 19;
 inline constexpr int kFirstOtherPlayer = 21; // the second player's keys, played as background
 inline constexpr int kLastOtherPlayer = 29;
+
+// The key channels of either player, scratch and free zone included.
+inline constexpr bool isKey(int ch) {
+    return (ch >= kFirstKey && ch <= kLastKey) || (ch >= kFirstOtherPlayer && ch <= kLastOtherPlayer);
+}
 } // namespace channel
 
 struct Chart {

@@ -14,9 +14,7 @@ using namespace charttext;
 
 // Channels whose objects are notes or background sounds.
 bool isNoteChannel(int channelNumber) {
-    return channelNumber == channel::kBackground ||
-           (channelNumber >= channel::kFirstKey && channelNumber <= channel::kLastKey) ||
-           (channelNumber >= channel::kFirstOtherPlayer && channelNumber <= channel::kLastOtherPlayer);
+    return channelNumber == channel::kBackground || channel::isKey(channelNumber);
 }
 
 class ChartText {

@@ -8,15 +8,10 @@ namespace {
 // 51 becomes 11, 61 becomes 21.
 constexpr int kLongNoteOffset = 40;
 
-bool isKeyChannel(int ch) {
-    return (ch >= channel::kFirstKey && ch <= channel::kLastKey) ||
-           (ch >= channel::kFirstOtherPlayer && ch <= channel::kLastOtherPlayer);
-}
-
 } // namespace
 
 bool isLongNoteChannel(int ch) {
-    return isKeyChannel(ch - kLongNoteOffset);
+    return channel::isKey(ch - kLongNoteOffset);
 }
 
 void addLongNoteStarts(std::vector<PlayEvent> objects, std::vector<PlayEvent>& events, qsizetype limit) {
@@ -37,8 +32,9 @@ void addLongNoteStarts(std::vector<PlayEvent> objects, std::vector<PlayEvent>& e
 }
 
 void dropLongNoteEnds(std::vector<PlayEvent>& events, int lnobj) {
-    std::erase_if(
-        events, [lnobj](const PlayEvent& event) { return isKeyChannel(event.channel) && event.id == lnobj; });
+    std::erase_if(events, [lnobj](const PlayEvent& event) {
+        return channel::isKey(event.channel) && event.id == lnobj;
+    });
 }
 
 } // namespace modBMPlay
