@@ -148,6 +148,10 @@ void ChartTiming::addObjects(const charttext::ChannelLine& line, const char* end
     addTimingObjects(line, end, encoding, events_, std::numeric_limits<qsizetype>::max());
 }
 
+float playedTempo(float bpm) {
+    return std::isfinite(bpm) && bpm > 0.0f ? bpm : kDefaultBPM;
+}
+
 std::optional<qint32> ChartTiming::playLength(float bpm) {
     definitions_.resolve(events_);
     // Through the measure after the one after the last data, so that the length

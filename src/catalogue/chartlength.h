@@ -33,6 +33,13 @@ void sortTimingEvents(std::vector<ChartEvent>& events);
 // before the stops: they sound before the chart halts.
 void sortEventTable(std::vector<ChartEvent>& events);
 
+// The tempo of a chart that gives none (or none that can be used): the
+// format's customary default. The player plays such a chart at this tempo, so
+// the scan's length is computed at it too.
+inline constexpr float kDefaultBPM = 130.0f;
+// The tempo a chart plays at: its #BPM when that is a positive number, else the default.
+float playedTempo(float bpm);
+
 // What the header scan gathers for the length, and the length computed from it.
 class ChartTiming {
 public:

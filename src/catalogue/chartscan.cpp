@@ -16,6 +16,14 @@ template <typename Field> void assignCount(qint64 count, Field& field) {
         field = Field(count);
 }
 
+// Long notes of a key are written on the channel 40 above its note channel
+// (51..59 for 11..19, 61..69 for 21..29); they count as notes of that key.
+constexpr int kLongNoteOffset = 40;
+
+int keyChannelOf(int channel) {
+    return channel >= 51 && channel <= 69 ? channel - kLongNoteOffset : channel;
+}
+
 // ---- the scan -------------------------------------------------------------
 
 // Byte range of the last value of a text field, decoded once at the end.
@@ -52,7 +60,10 @@ public:
         assignCount(wavCount_, entry_.WavCount);
         assignCount(bmpCount_, entry_.BmpCount);
         assignCount(keySlotCount_, entry_.KeySlotCount);
-        if (const std::optional<qint32> length = timing_.playLength(entry_.BPM)) entry_.Length = *length;
+        // A chart without a usable #BPM plays at the default tempo, and its
+        // length is the one it plays for; its BPM field keeps what was read.
+        if (const std::optional<qint32> length = timing_.playLength(playedTempo(entry_.BPM)))
+            entry_.Length = *length;
     }
 
 private:
@@ -106,7 +117,7 @@ private:
         const ChannelLine line = splitChannelLine(b, e, encoding_);
         const int measure = line.measure;
         timing_.noteMeasure(measure);
-        switch (line.channel) {
+        switch (keyChannelOf(line.channel)) {
         case 2:
             if (const std::optional<float> factor = toSingle(leadingNumber(line.data, e)))
                 timing_.setMeasureScale(measure, *factor);
@@ -147,6 +158,9 @@ private:
 
 void scanChartText(QByteArrayView bytes, BMSData& entry) {
     const ChartBytes chart = chartBytes(bytes);
+    // An empty (or unread) file is no chart: it gets no header values, nor the
+    // length of the empty measures that a chart without data plays.
+    if (chart.text.isEmpty()) return;
     HeaderScan scan(entry, chart.encoding);
     scan.scan(chart.text);
     scan.finish();

@@ -22,6 +22,11 @@
 
 namespace charttext {
 
+// Charts in circulation are at most a few megabytes. A bigger file that calls
+// itself a chart is not read (nor taken out of its archive), so that one stray
+// file cannot take the memory of the machine.
+inline constexpr qint64 kMaxChartBytes = 64 * 1024 * 1024;
+
 // ---- encoding ---------------------------------------------------------------
 
 enum class Encoding { Cp932, Utf8 };

@@ -51,7 +51,7 @@ void clsBMSList::finishImport() {
     ImportSession& session = *session_;
     session.scans.fileAll();
     if (session.treeStale) ExpandTree();
-    ShowStatus(QString());
+    ShowStatus(session.notice);
     session_.reset();
 }
 

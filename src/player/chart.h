@@ -4,8 +4,10 @@
 // every note, background sound, tempo change and bar line is one timed event.
 // One set exists; each new chart starts from an empty one.
 
+#include "archive/extractionbudget.h"
 #include "catalogue/chartlength.h"
 #include "player/keysoundlookup.h"
+#include "player/scratchextract.h"
 #include "support/records.h"
 
 #include <QString>
@@ -60,22 +62,21 @@ struct Chart {
     qint32 MaxMeasure = 0;
     qint32 TotalMs = 0;
     qint32 LastTick = 0; // playback ends at the event there
-    // What goes in front of every sample name: the chart's folder, the
-    // scratch folder, or archive ">" inner folder when samples are taken from
-    // the archive one at a time.
+    // What goes in front of every sample name: the chart's folder, or
+    // archive ">" the chart's folder inside the archive.
     QString SamplePrefix;
-    // The wrapper that takes this chart's samples out of its archive one at a
-    // time; kept here, so that an import meanwhile cannot change it.
+    // The wrapper that takes this chart's samples out of its archive; kept
+    // here, so that an import meanwhile cannot change it.
     std::shared_ptr<cArc> archive;
+    // The samples taken out of the archive before play, by member path.
+    ExtractedMembers extracted;
+    // What this play may take out of its archive, all extractions together.
+    arc::ExtractionBudget extraction;
     KeysoundLookup keysounds;
 
     qsizetype EventCount() const { return qsizetype(PlayEvents.size()); }
 };
 
 inline Chart chart;
-// Archive ">" inner folder of the last archive extracted whole into the
-// scratch folder; outlives the chart, so that a second chart of the same
-// folder of that archive needs no extraction.
-inline QString LastExtracted;
 
 } // namespace modBMPlay

@@ -19,10 +19,9 @@ bool isNoteChannel(int channelNumber) {
 
 class ChartText {
 public:
-    ChartText(Chart& chart, Encoding encoding, const std::function<void(int)>& onSampleNamed)
+    ChartText(Chart& chart, Encoding encoding)
         : chart_(chart)
-        , encoding_(encoding)
-        , onSampleNamed_(onSampleNamed) {}
+        , encoding_(encoding) {}
 
     void line(const char* b, const char* e) {
         if (b < e && isDigit(*b))
@@ -53,7 +52,6 @@ private:
             const int n = leadingHexDigits(number, skipChars(number, e, 2, encoding_));
             chart_.SampleName[size_t(n)] = chart_.SamplePrefix + text(valueFrom(b, e, 7));
             chart_.SampleLoaded[size_t(n)] = 0;
-            if (onSampleNamed_) onSampleNamed_(n);
         } else if (startsWithWord(b, e, "TIT")) {
             header.Title = text(valueFrom(b, e, 7));
         } else if (startsWithWord(b, e, "ART")) {
@@ -111,7 +109,6 @@ private:
 
     Chart& chart_;
     const Encoding encoding_;
-    const std::function<void(int)>& onSampleNamed_;
     TimingDefinitions definitions_;
     std::vector<PlayEvent> longNoteObjects_;
     int lnobj_ = -1; // base-36 id of #LNOBJ; -1 for none
@@ -119,9 +116,9 @@ private:
 
 } // namespace
 
-void readChartText(QByteArrayView bytes, Chart& into, const std::function<void(int)>& onSampleNamed) {
+void readChartText(QByteArrayView bytes, Chart& into) {
     const ChartBytes chart = chartBytes(bytes);
-    ChartText reader(into, chart.encoding, onSampleNamed);
+    ChartText reader(into, chart.encoding);
     forEachTakenLine(chart.text, chart.encoding,
                      [&reader](const char* b, const char* e) { reader.line(b, e); });
     reader.finish();

@@ -121,8 +121,7 @@ void PlayLoop() {
     p.FlashTime = {p.ElapsedMs, p.ElapsedMs};
     if (sound.noDeviceToTell) {
         sound.noDeviceToTell = false;
-        platform::status(noDeviceText());
-        p.NoticeUntil = platform::tickCount() + kNoticeMs;
+        ShowNotice(noDeviceText());
     }
     while (!p.StopRequested) {
         SchedulerStep();
@@ -171,7 +170,13 @@ void SchedulerTimer() {
 }
 
 void StatusTimer() {
-    platform::status(platform::tickCount() < playback.NoticeUntil ? noDeviceText() : PlayingStatusText());
+    platform::status(platform::tickCount() < playback.NoticeUntil ? playback.Notice : PlayingStatusText());
+}
+
+void ShowNotice(const QString& text) {
+    playback.Notice = text;
+    playback.NoticeUntil = platform::tickCount() + kNoticeMs;
+    platform::status(text);
 }
 
 QString PlayingStatusText() {

@@ -20,7 +20,7 @@ inline constexpr int kPlayLoopRestMs = 5;
 inline constexpr int kLateNoteTicks = kTicksPerBeat;
 // The lookahead queues the samples of notes up to a measure ahead.
 inline constexpr int kLookaheadTicks = kTicksPerMeasure;
-// How long the status line tells that there is no sound device.
+// How long the status line tells a notice.
 inline constexpr qint64 kNoticeMs = 3000;
 
 void SchedulerStep();
@@ -36,5 +36,7 @@ void SchedulerTimer();
 // The 200 ms timer: the playing status line.
 void StatusTimer();
 QString PlayingStatusText();
+// Shows the text in the status line now, and for kNoticeMs in place of the playing state.
+void ShowNotice(const QString& text);
 
 } // namespace modBMPlay

@@ -3,6 +3,7 @@
 // a chart position in ticks. At B beats per minute a chart advances B ÷ 1250
 // ticks per millisecond (60,000 ms ÷ 48 ticks to a beat).
 
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
@@ -11,9 +12,6 @@
 namespace modBMPlay {
 
 inline constexpr double kMsPerBeatTick = 1250.0;
-// The tempo of a chart that gives none (or none that can be used): the
-// format's customary default.
-inline constexpr float kDefaultBPM = 130.0f;
 
 struct Playback {
     qint64 StartTick = 0; // clock reading at which the chart's time was 0 ms
@@ -42,8 +40,9 @@ struct Playback {
     // chart still loads runs nested inside that chart's start; when it
     // returns, the outer start sees the count changed and stops short.
     quint64 Commands = 0;
-    // Until this clock reading the status line tells that there is no sound
-    // device instead of the playing state.
+    // Until this clock reading the status line tells the notice (no sound
+    // device, keysounds left silent) instead of the playing state.
+    QString Notice;
     qint64 NoticeUntil = 0;
 
     // Sets the tempo from the chart's start.

@@ -74,7 +74,6 @@ protected:
         modBMPlay::ResetChart();
         modBMPlay::CloseSoundDevice();
         modBMPlay::deviceFactory() = modDirectX::openOpenAlDevice;
-        modBMPlay::LastExtracted.clear();
         resetGlobals();
         sTempPath = platform::tempPath();
     }

@@ -15,6 +15,7 @@ public:
     std::optional<qint32> createBuffer(int n, modDirectX::DecodedSound sound) override {
         return real_->createBuffer(n, std::move(sound));
     }
+    std::optional<qint32> shareBuffer(int n, int from) override { return real_->shareBuffer(n, from); }
     void stop(int n) override { real_->stop(n); }
     void play(int n, qint64 skipFrames, double dueMs) override { real_->play(n, skipFrames, dueMs); }
     void release(int n) override { real_->release(n); }

@@ -40,6 +40,7 @@ public:
     std::vector<int> releases;
     std::map<int, qint32> buffers; // sample number -> rate of its buffer
     std::map<int, qint64> frames;  // sample number -> frames of its sound
+    std::map<int, int> shares;     // sample number -> the number whose buffer it shares
     int startedTiming = 0;
     std::function<void(const Play&)> onPlay;
     std::function<void()> onCreate;
@@ -50,6 +51,13 @@ public:
         frames[n] = sound.frames();
         return sound.rate;
     }
+    std::optional<qint32> shareBuffer(int n, int from) override {
+        if (!buffers.contains(from)) return std::nullopt;
+        shares[n] = from;
+        buffers[n] = buffers[from];
+        frames[n] = frames[from];
+        return buffers[n];
+    }
     void stop(int n) override { stops.push_back(n); }
     void play(int n, qint64 skipFrames, double dueMs) override {
         plays.push_back({n, skipFrames, dueMs, platform::tickCount()});
@@ -58,6 +66,7 @@ public:
     void release(int n) override {
         releases.push_back(n);
         buffers.erase(n);
+        shares.erase(n);
     }
     void startTiming() override { ++startedTiming; }
 
@@ -89,7 +98,6 @@ inline void resetPlayer() {
     modBMPlay::sound = {};
     modBMPlay::chart = {};
     modBMPlay::playback = {};
-    modBMPlay::LastExtracted.clear();
     modBMPlay::resetHost();
 }
 
