@@ -1,6 +1,7 @@
 #include "mainwindow/settings.h"
 
 #include "mainwindow/inifile.h"
+#include "support/atomicfile.h"
 #include "support/globals.h"
 #include "support/platform.h"
 
@@ -41,6 +42,8 @@ QString settingsFilePath() {
 }
 
 void LoadSettings() {
+    // A save that a kill cut short may have left its temporary file.
+    support::removeInterruptedWrites(settingsFilePath());
     clsIniFile ini;
     ini.setFilename(settingsFilePath());
 

@@ -1,5 +1,6 @@
 #include "player/playbms.h"
 
+#include "player/chart.h"
 #include "player/loader.h"
 #include "player/playerhost.h"
 #include "player/samples.h"
@@ -23,6 +24,9 @@ void playBMS(const QString& Filename) {
     SeekTo(0, true);
     if (playback.Commands != command) return;
     PlayLoop();
+    // What was taken out of the archive for this play and not loaded is
+    // needed no more.
+    chart.extracted.clear();
 }
 
 void StopPlayback() {
@@ -31,6 +35,7 @@ void StopPlayback() {
     playback.Playing = false;
     host().stopSchedulerTimer();
     ReleaseSamples();
+    chart.extracted.clear();
 }
 
 } // namespace modBMPlay

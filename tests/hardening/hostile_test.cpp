@@ -380,16 +380,21 @@ TEST_F(SettingsLine, OfAMegabyteWithinTheFileLimitIsCutAndReplaced) {
     EXPECT_LT(QFileInfo(settingsFilePath()).size(), 200);
 }
 
-// Beyond the largest settings file: read as empty, and never written over,
-// so whatever it holds is not lost.
-TEST_F(SettingsLine, OfMoreThanTheFileLimitLeavesTheDefaultsAndTheFile) {
+// Beyond the largest settings file: read as empty, kept aside unchanged as
+// ".damaged" at the next save, and the settings written anew, so that the
+// user's changes are saved.
+TEST_F(SettingsLine, OfMoreThanTheFileLimitIsKeptAsideAndTheSettingsWrittenAnew) {
     const QByteArray bytes = "[kwo:01]\r\nRealtimeLoad=True\r\nComment=" + QByteArray(1 << 20, 'x') + "\r\n";
     ASSERT_TRUE(testsupport::writeBytes(settingsFilePath(), bytes));
     LoadSettings();
     EXPECT_FALSE(RealtimeLoad);
-    RealtimeLoad = true;
+    ArcRealtimeLoad = true;
     SaveSettings();
-    EXPECT_EQ(readBytes(settingsFilePath()), bytes);
+    EXPECT_EQ(readBytes(settingsFilePath() + QStringLiteral(".damaged")), bytes);
+    ArcRealtimeLoad = false;
+    LoadSettings();
+    EXPECT_TRUE(ArcRealtimeLoad);
+    EXPECT_LT(QFileInfo(settingsFilePath()).size(), 200);
 }
 
 // ---- folders ----------------------------------------------------------------

@@ -158,6 +158,25 @@ TEST_F(SettingsTest, ReadOnlyProgramFolderLosesNothingAndReportsNothing) {
     EXPECT_TRUE(reports.isEmpty()) << reports.join(u'\n').toStdString();
 }
 
+// A kill in the middle of a save can leave the save's temporary file beside
+// the settings; the next start removes it, and nothing else.
+TEST_F(SettingsTest, TemporaryFilesOfACutShortSaveGoAtTheNextStart) {
+    writeIni("[kwo:01]\r\nRealtimeLoad=True\r\n");
+    const QStringList leftovers{QStringLiteral("vesk.ini.AbCdEf"), QStringLiteral("vesk.ini.zzzzzz")};
+    const QStringList others{QStringLiteral("vesk.ini.damaged"), QStringLiteral("vesk.ini.Ab1234"),
+                             QStringLiteral("vesk.ini.AbCdEfG"), QStringLiteral("other.ini.AbCdEf"),
+                             QStringLiteral("default.vsk.AbCdEf")};
+    for (const QString& name : leftovers + others)
+        writeBytes(folder.filePath(name), "x");
+    LoadSettings();
+    EXPECT_TRUE(RealtimeLoad);
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(folder.filePath(name))) << qPrintable(name);
+    for (const QString& name : others)
+        EXPECT_TRUE(QFile::exists(folder.filePath(name))) << qPrintable(name);
+    EXPECT_TRUE(QFile::exists(iniPath()));
+}
+
 TEST_F(SettingsTest, GarbageFileKeepsTheDefaults) {
     QByteArray garbage;
     for (int i = 0; i < 70000; ++i)

@@ -5,6 +5,7 @@
 #include "archivewriters.h"
 #include "player/keysoundlookup.h"
 #include "player/loader.h"
+#include "player/playbms.h"
 #include "player/scheduler.h"
 #include "playerfixture.h"
 
@@ -206,6 +207,21 @@ TEST_F(KeysoundTest, ArchiveReadOneSampleAtATimeFindsMembersUnderOtherCasesAndFo
         modBMPlay::LoadSample(n);
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
     // Each sample is deleted once decoded, and the chart once read.
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
+}
+
+// Samples taken out for a play and never loaded (named, but on no note) go
+// when the play ends.
+TEST_F(KeysoundTest, WhatCameOutForAPlayGoesWhenThePlayEnds) {
+    RealtimeLoad = true;
+    const QString zip = writeZip(
+        QStringLiteral("pack.zip"),
+        {testsupport::fileMember(QStringLiteral("song/c.bms"),
+                                 chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV09 never.wav", "#00011:01"})),
+         testsupport::fileMember(QStringLiteral("song/kick.wav"), soundBytes(SoundFormat::Wav, 22050)),
+         testsupport::fileMember(QStringLiteral("song/never.wav"), soundBytes(SoundFormat::Wav, 8000))});
+    playBMS(zip + QStringLiteral(">song/c.bms"));
+    EXPECT_EQ(device->playedSamples(), std::vector<int>{1});
     EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
 }
 
