@@ -11,6 +11,7 @@
 #include "importfixtures.h"
 #include "mainwindow/filebytes.h"
 #include "mainwindow/settings.h"
+#include "peakmemory.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
 #include "player/loader.h"
@@ -29,34 +30,10 @@
 
 namespace {
 
+using hardening::expectPeakBelow;
+using hardening::peakMemoryMb;
+using hardening::resetPeakMemory;
 using testsupport::fileMember;
-
-// The peak resident memory since the last reset, in megabytes.
-void resetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-qint64 peakMemoryMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return 0;
-}
-
-// AddressSanitizer keeps freed memory aside for a while, so peaks say
-// nothing about the program there; the bounds hold in ordinary builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPeaksMeanSomething = false;
-#else
-constexpr bool kPeaksMeanSomething = true;
-#endif
-
-void expectPeakBelow(qint64 startMb, qint64 boundMb) {
-    if (kPeaksMeanSomething) {
-        EXPECT_LT(peakMemoryMb() - startMb, boundMb) << "megabytes above the start";
-    }
-}
 
 // A test folder with a private temporary folder of its own inside, as
 // start-up makes one, and a player without sound unless a test wants one.
