@@ -4,7 +4,8 @@
 // into a WAV file (tests/support/alsoft-wave.conf). The onsets found in the
 // recording are compared with the note times worked out here from the chart's
 // own numbers, after taking away the constant delay of the output (the median
-// difference): what remains is the timing error of each note.
+// difference): what remains is the timing error of each note. A note whose
+// onset is not within 20 ms of its time counts as missed.
 #include "player/playbms.h"
 #include "player/samples.h"
 #include "recording.h"
@@ -102,6 +103,42 @@ double percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
+// Each note paired with the onset nearest its time, once the output's
+// constant delay (the median difference) is taken away. A note with no onset
+// within kMatchWindowMs is missed: it did not sound, or began too far into
+// its click to be heard as a start.
+constexpr double kMatchWindowMs = 20.0;
+
+struct Matched {
+    std::vector<double> errors; // of the notes that sounded, in milliseconds
+    int missed = 0;
+};
+
+Matched matchNotes(const std::vector<double>& notes, const std::vector<double>& onsets) {
+    Matched matched;
+    if (notes.empty() || onsets.empty()) return matched;
+    const auto nearest = [&onsets](double ms) {
+        return *std::min_element(onsets.begin(), onsets.end(),
+                                 [ms](double a, double b) { return std::fabs(a - ms) < std::fabs(b - ms); });
+    };
+    // The first note starts the chart and sounds with the output's delay.
+    const double firstDelay = onsets.front() - notes.front();
+    std::vector<double> differences;
+    for (double note : notes) {
+        const double onset = nearest(note + firstDelay);
+        if (std::fabs(onset - note - firstDelay) <= kMatchWindowMs) differences.push_back(onset - note);
+    }
+    const double delay = percentile(differences, 0.5);
+    for (double note : notes) {
+        const double error = std::fabs(nearest(note + delay) - note - delay);
+        if (error <= kMatchWindowMs)
+            matched.errors.push_back(error);
+        else
+            ++matched.missed;
+    }
+    return matched;
+}
+
 QTemporaryDir& workFolder() {
     static QTemporaryDir folder;
     return folder;
@@ -133,22 +170,20 @@ void BM_NoteOnsetError(benchmark::State& state) {
             break;
         }
         const std::vector<qint64> onsets = testsupport::findOnsets(*recording);
+        std::vector<double> onsetMs;
+        for (qint64 onset : onsets)
+            onsetMs.push_back(double(onset) * 1000.0 / recording->rate);
+        const Matched matched = matchNotes(expected, onsetMs);
         state.counters["notes"] = double(expected.size());
         state.counters["onsets"] = double(onsets.size());
-        if (onsets.size() != expected.size()) {
-            state.SkipWithError("onsets and notes differ in number");
+        state.counters["missed"] = double(matched.missed);
+        if (matched.errors.empty()) {
+            state.SkipWithError("no note found in the recording");
             break;
         }
-        std::vector<double> differences;
-        for (size_t i = 0; i < onsets.size(); ++i)
-            differences.push_back(double(onsets[i]) * 1000.0 / recording->rate - expected[i]);
-        const double delay = percentile(differences, 0.5);
-        std::vector<double> errors;
-        for (double d : differences)
-            errors.push_back(std::fabs(d - delay));
-        state.counters["median_error_ms"] = percentile(errors, 0.5);
-        state.counters["p99_error_ms"] = percentile(errors, 0.99);
-        state.counters["max_error_ms"] = percentile(errors, 1.0);
+        state.counters["median_error_ms"] = percentile(matched.errors, 0.5);
+        state.counters["p99_error_ms"] = percentile(matched.errors, 0.99);
+        state.counters["max_error_ms"] = percentile(matched.errors, 1.0);
     }
 }
 

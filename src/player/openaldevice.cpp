@@ -114,9 +114,11 @@ public:
         if (skipFrames <= 0) {
             // Start as far into the silent lead as the sound begins behind
             // its note: the sound itself then begins on the note's frame,
-            // one lead later. Sounds later than the lead start at once.
+            // one lead later. A sound noticed later than its lead (the
+            // player's thread held up by a busy machine) starts as far into
+            // itself as it is late, in time with the chart, rather than late.
             const double behindSeconds = clock_.framesBehind(mixed, dueMs) / rate_;
-            offset = std::clamp<qint64>(std::llround(behindSeconds * slot->rate), 0, slot->leadFrames);
+            offset = std::max<qint64>(std::llround(behindSeconds * slot->rate), 0);
         }
         if (offset >= slot->frames) return;
         alSourcei(slot->source, AL_SAMPLE_OFFSET, ALint(offset));
