@@ -10,7 +10,7 @@
 #include "archive/extractionbudget.h"
 #include "archive/modarcglobal.h"
 #include "archive/scratchfiles.h"
-#include "catalogue/charttext.h"
+#include "chart/charttext.h"
 #include "support/errors.h"
 #include "support/globals.h"
 #include "support/modsub.h"

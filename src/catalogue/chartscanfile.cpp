@@ -1,8 +1,8 @@
 #include "catalogue/chartscanfile.h"
 
 #include "catalogue/bmslist.h"
-#include "catalogue/chartscan.h"
-#include "catalogue/charttext.h"
+#include "chart/chartscan.h"
+#include "chart/charttext.h"
 #include "support/globals.h"
 #include "support/modgeneral.h"
 #include "support/modsub.h"

@@ -5,7 +5,7 @@
 // One set exists; each new chart starts from an empty one.
 
 #include "archive/extractionbudget.h"
-#include "catalogue/chartlength.h"
+#include "chart/chartlength.h"
 #include "player/keysoundlookup.h"
 #include "player/scratchextract.h"
 #include "support/records.h"

@@ -1,8 +1,8 @@
 #include "player/chartreader.h"
 
-#include "catalogue/chartdefinitions.h"
-#include "catalogue/chartrandom.h"
-#include "catalogue/charttext.h"
+#include "chart/chartdefinitions.h"
+#include "chart/chartrandom.h"
+#include "chart/charttext.h"
 #include "player/longnotes.h"
 
 #include <algorithm>

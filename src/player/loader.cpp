@@ -2,7 +2,7 @@
 
 #include "archive/extractionbudget.h"
 #include "archive/modarcglobal.h"
-#include "catalogue/charttext.h"
+#include "chart/charttext.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
 #include "player/samples.h"

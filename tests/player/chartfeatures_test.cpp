@@ -3,7 +3,7 @@
 // catalogue's header scan and played by the player on the fake clock: the
 // entry, and the time of every sound after the chart's start, worked out by
 // hand in each case's comment. The player's length is the entry's.
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
 #include "player/loader.h"
 #include "player/scheduler.h"
 #include "playerfixture.h"

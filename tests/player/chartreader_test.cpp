@@ -1,6 +1,6 @@
 // Reading a chart into the event table and finishing it: sample names, object
 // positions, measure lengths, bar lines, line ends, header values.
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
 #include "player/chartreader.h"
 #include "player/loader.h"
 #include "playerfixture.h"

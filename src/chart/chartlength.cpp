@@ -1,4 +1,4 @@
-#include "catalogue/chartlength.h"
+#include "chart/chartlength.h"
 
 #include "support/rounding.h"
 

@@ -6,9 +6,9 @@
 // milliseconds up to the end of the measure after the last measure that holds
 // any data.
 
-#include "catalogue/chartdefinitions.h"
-#include "catalogue/chartevent.h"
-#include "catalogue/charttext.h"
+#include "chart/chartdefinitions.h"
+#include "chart/chartevent.h"
+#include "chart/charttext.h"
 
 #include <QtGlobal>
 #include <array>

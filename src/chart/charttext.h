@@ -10,7 +10,7 @@
 // characters (value positions, lengths of channel data) a multi-byte character
 // counts as one.
 
-#include "catalogue/chartevent.h"
+#include "chart/chartevent.h"
 #include "support/rounding.h"
 
 #include <QByteArrayView>

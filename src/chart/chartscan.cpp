@@ -1,8 +1,8 @@
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
 
-#include "catalogue/chartlength.h"
-#include "catalogue/chartrandom.h"
-#include "catalogue/charttext.h"
+#include "chart/chartlength.h"
+#include "chart/chartrandom.h"
+#include "chart/charttext.h"
 
 #include <limits>
 #include <optional>
