@@ -49,8 +49,9 @@ void frmMain::connectPlayerHandlers() {
         else if (key == u"PLAYSTOP")
             modBMPlay::StopPlayback();
     });
-    connect(picBMView, &PicturePanel::mouseDown, this,
-            [](Qt::MouseButton, int x, int y) { modBMPlay::NoteViewMouseDown(x, y); });
+    connect(picBMView, &PicturePanel::mouseDown, this, [this](Qt::MouseButton, int x, int y) {
+        modBMPlay::NoteViewMouseDown(x, y, picBMView->width());
+    });
 
     // The player outlives the window in tests; once the window is gone its
     // part of the host does nothing.

@@ -3,6 +3,7 @@
 // sound files written into a temporary folder.
 
 #include "player/chart.h"
+#include "player/notetable.h"
 #include "player/playerhost.h"
 #include "player/samples.h"
 #include "player/sounddevice.h"
@@ -88,6 +89,7 @@ inline void resetPlayer() {
     modBMPlay::CloseSoundDevice();
     modBMPlay::sound = {};
     modBMPlay::chart = {};
+    modBMPlay::noteTable = {};
     modBMPlay::playback = {};
     modBMPlay::LastExtracted.clear();
     modBMPlay::resetHost();
