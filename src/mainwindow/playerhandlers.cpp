@@ -51,6 +51,9 @@ void frmMain::connectPlayerHandlers() {
     });
     connect(picBMView, &PicturePanel::mouseDown, this, [this](Qt::MouseButton, int x, int y) {
         modBMPlay::NoteViewMouseDown(x, y, picBMView->width());
+        // The lanes jump with a seek at once, also once the chart has ended
+        // and no frames come.
+        DrawNoteView();
     });
 
     // The player outlives the window in tests; once the window is gone its

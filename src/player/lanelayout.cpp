@@ -12,7 +12,7 @@ namespace {
 constexpr float kScratchWidth = 1.5f;
 // The space between the two players' sides.
 constexpr float kSideGap = 0.5f;
-// The channels of one player's keys 1 to 7, and of their scratch.
+// The channels of one player's keys 1 to 7.
 constexpr std::array<int, 7> kBeatKeyChannels{11, 12, 13, 14, 15, 18, 19};
 constexpr int kSecondPlayer = channel::kFirstOtherPlayer - channel::kFirstKey;
 // Key numbers: the scratch of the first player is key 8, the second player's

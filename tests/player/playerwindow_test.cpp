@@ -237,12 +237,16 @@ TEST_F(PlayerWindowTest, NoteViewShowsTheLanesWhilePlayingAndAtRestAfterwards) {
 
 TEST_F(PlayerWindowTest, ClickOnTheNoteViewsBarSeeks) {
     chart.LastTick = 3072;
+    chart.TotalMs = 25600;
     chart.PlayEvents.push_back({3072, 16, channel::kBarLine, 0});
     chart.CurrentChart.BPM = 150;
     playback.Playing = true;
     QTest::mousePress(window->picBMView, Qt::RightButton, {}, QPoint(30, 2));
     EXPECT_EQ(statuses.last().toStdString(), "Seeking... -> 768");
     EXPECT_DOUBLE_EQ(playback.Position, 768.0);
+    // The view follows at once: the marker's outline now begins at x 30.
+    EXPECT_EQ(window->picBMView->picture().pixelColor(30, 0), QColor(128, 128, 128));
+    EXPECT_EQ(window->picBMView->picture().pixelColor(29, 0).blue(), 255);
     QTest::mousePress(window->picBMView, Qt::LeftButton, {}, QPoint(90, 10));
     EXPECT_DOUBLE_EQ(playback.Position, 768.0) << "below the bar nothing happens";
 }
