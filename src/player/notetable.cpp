@@ -120,35 +120,39 @@ private:
     std::vector<qsizetype> open_; // per lane: its last note while a long-note end may still come
 };
 
+// The run of a table in time order from the first entry whose reach gets to
+// fromMs through the last that starts by toMs. For entries with no length
+// both are the entry's time.
+template <typename Entry, typename Reach, typename Start>
+std::span<const Entry> run(const std::vector<Entry>& table, double fromMs, double toMs, Reach reach,
+                           Start start) {
+    const auto first =
+        std::partition_point(table.cbegin(), table.cend(), [&](const Entry& e) { return reach(e) < fromMs; });
+    return {first,
+            std::partition_point(first, table.cend(), [&](const Entry& e) { return start(e) <= toMs; })};
+}
+
 } // namespace
 
 std::span<const NoteTable::Note> NoteTable::notesBetween(double fromMs, double toMs) const {
-    const auto first = std::partition_point(notes.cbegin(), notes.cend(),
-                                            [fromMs](const Note& n) { return n.startMs < fromMs; });
-    const auto last =
-        std::partition_point(first, notes.cend(), [toMs](const Note& n) { return n.startMs <= toMs; });
-    return {first, last};
+    const auto at = [](const Note& n) { return n.startMs; };
+    return run(notes, fromMs, toMs, at, at);
 }
 
 std::span<const NoteTable::LongNote> NoteTable::longNotesBetween(double fromMs, double toMs) const {
-    const auto first = std::partition_point(longNotes.cbegin(), longNotes.cend(),
-                                            [fromMs](const LongNote& n) { return n.reachMs < fromMs; });
-    const auto last = std::partition_point(first, longNotes.cend(),
-                                           [toMs](const LongNote& n) { return n.startMs <= toMs; });
-    return {first, last};
+    return run(
+        longNotes, fromMs, toMs, [](const LongNote& n) { return n.reachMs; },
+        [](const LongNote& n) { return n.startMs; });
 }
 
 std::span<const double> NoteTable::barLinesBetween(double fromMs, double toMs) const {
-    const auto first = std::lower_bound(barLines.cbegin(), barLines.cend(), fromMs);
-    return {first, std::upper_bound(first, barLines.cend(), toMs)};
+    const auto at = [](double ms) { return ms; };
+    return run(barLines, fromMs, toMs, at, at);
 }
 
 std::span<const NoteTable::Tempo> NoteTable::temposBetween(double fromMs, double toMs) const {
-    const auto first = std::partition_point(tempos.cbegin(), tempos.cend(),
-                                            [fromMs](const Tempo& t) { return t.ms < fromMs; });
-    const auto last =
-        std::partition_point(first, tempos.cend(), [toMs](const Tempo& t) { return t.ms <= toMs; });
-    return {first, last};
+    const auto at = [](const Tempo& t) { return t.ms; };
+    return run(tempos, fromMs, toMs, at, at);
 }
 
 NoteTable buildNoteTable(const Chart& chart) {

@@ -4,8 +4,6 @@
 // buttons, and the same at twice the resolution and in panes of other sizes.
 // Colours are compared with a margin, never bit for bit.
 #include "mainwindow/noteviewpicture.h"
-#include "player/chartreader.h"
-#include "player/loader.h"
 #include "player/playerfixture.h"
 
 #include <QPainter>
@@ -16,12 +14,8 @@ using playertest::chartText;
 
 namespace {
 
-// Reads and finishes the chart as the loader does, under the file name.
 NoteTable finishedTable(const QByteArray& text, const QString& fileName = QStringLiteral("chart.bms")) {
-    chart = Chart{};
-    chart.CurrentChart.FileName = fileName;
-    readChartText(text, chart, {});
-    FinishChart();
+    playertest::readFinished(text, fileName);
     return buildNoteTable(chart);
 }
 

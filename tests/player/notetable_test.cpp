@@ -2,26 +2,16 @@
 // which channels they show, which way of playing a chart or a bmson mode hint
 // asks for, the time of every note, long note, bar line and tempo change, and
 // the searches that find what one frame shows.
-#include "player/chartreader.h"
 #include "player/lanelayout.h"
-#include "player/loader.h"
 #include "player/notetable.h"
 #include "player/scheduler.h"
 #include "playerfixture.h"
 
 using namespace modBMPlay;
 using playertest::chartText;
+using playertest::readFinished;
 
 namespace {
-
-// Reads and finishes the chart as the loader does, under the file name.
-void finish(const QByteArray& text, const QString& fileName = QStringLiteral("chart.bms")) {
-    chart = Chart{};
-    chart.CurrentChart.FileName = fileName;
-    readChartText(text, chart, {});
-    ASSERT_GT(chart.EventCount(), 0);
-    FinishChart();
-}
 
 std::vector<int> channelsOf(const LaneLayout& layout) {
     std::vector<int> channels;
@@ -172,7 +162,7 @@ TEST_P(ChartModes, FollowTheFileAndTheKeysUsed) {
     QByteArray text;
     for (std::string_view line : GetParam().lines)
         text += playertest::latin(line) + "\r\n";
-    ASSERT_NO_FATAL_FAILURE(finish(text, QString::fromUtf16(GetParam().fileName)));
+    ASSERT_NO_FATAL_FAILURE(readFinished(text, QString::fromUtf16(GetParam().fileName)));
     EXPECT_EQ(keyModeOf(chart), GetParam().mode);
 }
 
@@ -208,8 +198,8 @@ TEST_F(NoteTableTest, NotesLieAtTheTimeTheySoundThroughTempoChangesStopsAndShort
     // measure at 240 BPM (500 ms) halts measure 3 at its middle, after the
     // note there has sounded.
     ASSERT_NO_FATAL_FAILURE(
-        finish(chartText({"#BPM 120", "#STOP01 96", "#00011:0101", "#00102:0.5", "#00111:01", "#00203:F0",
-                          "#00211:0101", "#00309:0001", "#00311:0101", "#00411:01"})));
+        readFinished(chartText({"#BPM 120", "#STOP01 96", "#00011:0101", "#00102:0.5", "#00111:01",
+                                "#00203:F0", "#00211:0101", "#00309:0001", "#00311:0101", "#00411:01"})));
     const NoteTable table = buildNoteTable(chart);
     EXPECT_EQ(table.layout.mode, kBeat5);
     EXPECT_EQ(startTimes(table), (std::vector<double>{0, 1000, 2000, 3000, 3500, 4000, 4500, 5500}));
@@ -225,8 +215,8 @@ TEST_F(NoteTableTest, NotesLieAtTheTimeTheySoundThroughTempoChangesStopsAndShort
 TEST_F(NoteTableTest, TimesAgreeWithTheSchedulersSeek) {
     // Measure 0 at 150 BPM (1600 ms), then 75 BPM and a stop of a quarter
     // measure (800 ms) at measure 1, and the note half a measure (1600 ms) on.
-    ASSERT_NO_FATAL_FAILURE(
-        finish(chartText({"#BPM 150", "#BPM01 75", "#STOP02 48", "#00108:01", "#00109:02", "#00111:0001"})));
+    ASSERT_NO_FATAL_FAILURE(readFinished(
+        chartText({"#BPM 150", "#BPM01 75", "#STOP02 48", "#00108:01", "#00109:02", "#00111:0001"})));
     const NoteTable table = buildNoteTable(chart);
     ASSERT_EQ(table.notes.size(), 1u);
     EXPECT_DOUBLE_EQ(table.notes[0].startMs, 4000);
@@ -248,7 +238,7 @@ TEST_P(LongNotes, ReachFromTheirStartToTheirEnd) {
     QByteArray text = "#BPM 120\r\n";
     for (std::string_view line : GetParam().lines)
         text += playertest::latin(line) + "\r\n";
-    ASSERT_NO_FATAL_FAILURE(finish(text));
+    ASSERT_NO_FATAL_FAILURE(readFinished(text));
     const NoteTable table = buildNoteTable(chart);
     ASSERT_EQ(table.longNotes.size(), 1u);
     const NoteTable::LongNote& note = table.longNotes[0];
@@ -267,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NoteTableTest, LongNoteEndWithoutAStartIsDropped) {
-    ASSERT_NO_FATAL_FAILURE(finish(chartText({"#BPM 120", "#LNOBJ ZZ", "#00011:00ZZ", "#00111:01"})));
+    ASSERT_NO_FATAL_FAILURE(readFinished(chartText({"#BPM 120", "#LNOBJ ZZ", "#00011:00ZZ", "#00111:01"})));
     const NoteTable table = buildNoteTable(chart);
     EXPECT_TRUE(table.longNotes.empty());
     EXPECT_EQ(startTimes(table), (std::vector<double>{2000}));
@@ -275,7 +265,7 @@ TEST_F(NoteTableTest, LongNoteEndWithoutAStartIsDropped) {
 
 TEST_F(NoteTableTest, NotesOfNoLaneAreLeftOut) {
     // Background sounds and the free zone have no lane.
-    ASSERT_NO_FATAL_FAILURE(finish(chartText({"#BPM 120", "#00101:01", "#00117:01", "#00111:01"})));
+    ASSERT_NO_FATAL_FAILURE(readFinished(chartText({"#BPM 120", "#00101:01", "#00117:01", "#00111:01"})));
     EXPECT_EQ(startTimes(buildNoteTable(chart)), (std::vector<double>{2000}));
 }
 
