@@ -59,6 +59,11 @@ struct Chart {
     std::array<quint8, kSampleCount> SampleLoaded{};
     ChartTiming::MeasureScales MeasureLength{}; // 0 = not given, until finishing makes it 1
     std::vector<PlayEvent> PlayEvents;
+    // What the note view shows, as read: the objects of both players' key
+    // channels, long-note starts as notes of their key, and the end of each
+    // long note on its long-note channel (key + 40), which ends the long note
+    // that the key's last note began. Ticks are measure × 192 + position.
+    std::vector<PlayEvent> LaneObjects;
     qint32 MaxMeasure = 0;
     qint32 TotalMs = 0;
     qint32 LastTick = 0; // playback ends at the event there

@@ -88,6 +88,15 @@ void preloadAndStart() {
     SeekTo(chart.PlayEvents[size_t(std::max<qsizetype>(first, 0))].tick, false);
 }
 
+// Draws the note view when kFrameMs have passed since its last frame.
+void drawNoteViewWhenDue() {
+    Playback& p = playback;
+    const qint64 now = platform::tickCount();
+    if (p.FrameDrawnAt && now - *p.FrameDrawnAt < kFrameMs) return;
+    p.FrameDrawnAt = now;
+    host().drawNoteView();
+}
+
 } // namespace
 
 void SchedulerStep() {
@@ -125,7 +134,7 @@ void PlayLoop() {
     }
     while (!p.StopRequested) {
         SchedulerStep();
-        host().drawNoteView();
+        drawNoteViewWhenDue();
         platform::doEvents();
         host().pause(kPlayLoopRestMs);
     }
@@ -165,6 +174,7 @@ void SeekTo(qint32 target, bool preload) {
 
 void SchedulerTimer() {
     SchedulerStep();
+    drawNoteViewWhenDue();
     if (sound.QueueCount > 0) LoadQueuedSample();
     if (playback.StopRequested || !playback.Playing) host().stopSchedulerTimer();
 }

@@ -22,6 +22,10 @@ inline constexpr int kLateNoteTicks = kTicksPerBeat;
 inline constexpr int kLookaheadTicks = kTicksPerMeasure;
 // How long the status line tells a notice.
 inline constexpr qint64 kNoticeMs = 3000;
+// The note view is drawn at about a screen's frame rate (60 Hz) while a
+// chart plays: the passes come more often, and more frames would show nothing
+// new for the time they cost.
+inline constexpr qint64 kFrameMs = 16;
 
 void SchedulerStep();
 // Plays from the time base that the start seek set until StopRequested.
@@ -30,8 +34,8 @@ void PlayLoop();
 // of the first notes are loaded and playback starts at the first sounding
 // event, skipping a silent lead-in; target is then not used.
 void SeekTo(qint32 target, bool preload);
-// The 10 ms timer: a pass, one queued sample loaded; the timer stops itself
-// once the chart is over.
+// The 10 ms timer: a pass, one queued sample loaded, the note view drawn
+// when a frame is due; the timer stops itself once the chart is over.
 void SchedulerTimer();
 // The 200 ms timer: the playing status line.
 void StatusTimer();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace modBMPlay {
 
@@ -34,6 +35,8 @@ struct Playback {
     double CurrentMeasure = 0;    // measure of the last bar line fired
     // ElapsedMs at the last key note (0) and the last scratch note (1).
     std::array<qint64, 2> FlashTime{};
+    // The clock when the note view was last drawn; none before the first frame.
+    std::optional<qint64> FrameDrawnAt;
     bool StopRequested = false;
     bool Playing = false; // a chart has been started and not stopped
     // Counts the user's play and stop commands. A command given while a

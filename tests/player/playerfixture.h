@@ -3,6 +3,9 @@
 // sound files written into a temporary folder.
 
 #include "player/chart.h"
+#include "player/chartreader.h"
+#include "player/loader.h"
+#include "player/notetable.h"
 #include "player/playerhost.h"
 #include "player/samples.h"
 #include "player/sounddevice.h"
@@ -91,12 +94,23 @@ inline QByteArray chartText(std::initializer_list<std::string_view> lines,
     return text;
 }
 
+// Reads and finishes the chart as the loader does, without a file; the
+// chart's record names fileName as its file.
+inline void readFinished(const QByteArray& text, const QString& fileName = QStringLiteral("chart.bms")) {
+    modBMPlay::chart = {};
+    modBMPlay::chart.CurrentChart.FileName = fileName;
+    modBMPlay::readChartText(text, modBMPlay::chart);
+    ASSERT_GT(modBMPlay::chart.EventCount(), 0);
+    modBMPlay::FinishChart();
+}
+
 // Puts the player back as a fresh program has it: no device, no chart, no
 // queue, the window-less host.
 inline void resetPlayer() {
     modBMPlay::CloseSoundDevice();
     modBMPlay::sound = {};
     modBMPlay::chart = {};
+    modBMPlay::noteTable = {};
     modBMPlay::playback = {};
     modBMPlay::resetHost();
 }
