@@ -92,12 +92,12 @@ class FirstNoteDevice : public ForwardingDevice {
 public:
     using ForwardingDevice::ForwardingDevice;
 
-    void play(int n, qint64 skipFrames, double dueMs) override {
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
         if (!started) {
             started = true;
             if (onFirst) onFirst();
         }
-        ForwardingDevice::play(n, skipFrames, dueMs);
+        ForwardingDevice::play(n, skipFrames, dueMs, sliceFrames);
     }
 
     bool started = false;

@@ -35,7 +35,7 @@ clsBMSList::ImportScope::~ImportScope() {
 }
 
 QString clsBMSList::ImportPatterns() {
-    return QStringLiteral("*.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe");
+    return QStringLiteral("*.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe");
 }
 
 void clsBMSList::fileScannedEntry(BMSData&& entry) {

@@ -96,10 +96,10 @@ template <typename Field> void assignIfFits(double value, Field& field) {
 
 } // namespace
 
-Document read(QByteArrayView bytes) {
-    Document chart;
+std::optional<Document> read(QByteArrayView bytes) {
     const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()));
-    if (!json.isObject()) return chart;
+    if (!json.isObject()) return std::nullopt;
+    Document chart;
     const QJsonObject root = json.object();
     chart.info = readInfo(root.value(QLatin1StringView("info")).toObject());
 
@@ -195,6 +195,8 @@ quint8 rankOf(double judgeRank) {
         quint8 rank;
     };
     static constexpr Window kWindows[] = {{800.0 / 18, 0}, {1500.0 / 18, 1}, {100.0, 2}, {2100.0 / 18, 3}};
+    // Far beyond the widest window, every distance would round alike.
+    judgeRank = std::clamp(judgeRank, 0.0, 1000.0);
     const Window* nearest = &kWindows[0];
     for (const Window& window : kWindows)
         if (std::fabs(window.percent - judgeRank) < std::fabs(nearest->percent - judgeRank))
@@ -202,13 +204,12 @@ quint8 rankOf(double judgeRank) {
     return nearest->rank;
 }
 
-void scan(QByteArrayView bytes, BMSData& entry) {
-    const Document chart = read(bytes);
+void describe(const Document& chart, BMSData& entry) {
     const Info& info = chart.info;
     entry.Title = joinedTitle(info);
     entry.Artist = info.artist;
     entry.Genre = info.genre;
-    entry.BPM = float(info.initBpm);
+    if (std::fabs(info.initBpm) <= double(std::numeric_limits<float>::max())) entry.BPM = float(info.initBpm);
     entry.PlayLevel = quint8(std::clamp(info.level, 0.0, 255.0));
     entry.Rank = rankOf(info.judgeRank);
     assignIfFits(info.total, entry.Total);

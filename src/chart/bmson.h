@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 namespace bmson {
@@ -64,8 +65,8 @@ struct Document {
     std::vector<SoundChannel> soundChannels;
 };
 
-// What the bytes hold; an empty document when they are no JSON object.
-Document read(QByteArrayView bytes);
+// What the bytes hold; nothing when they are no JSON object.
+std::optional<Document> read(QByteArrayView bytes);
 
 // The time of a pulse in milliseconds from the start, at the initial tempo
 // (130 when it gives none that can be used) and the tempo changes; a stop
@@ -100,7 +101,14 @@ qint32 playLength(const Document& chart, const Timeline& timeline);
 // percentage of the normal window (see the .cpp for the windows).
 quint8 rankOf(double judgeRank);
 
-// The header scan: the entry's values from a bmson file.
-void scan(QByteArrayView bytes, BMSData& entry);
+// The entry's values from a chart: title, artist and the rest, the way of
+// playing, the counts and the play length.
+void describe(const Document& chart, BMSData& entry);
+
+// The header scan: the entry's values from a bmson file; a file that is no
+// JSON object leaves the entry as it was.
+inline void scan(QByteArrayView bytes, BMSData& entry) {
+    if (const std::optional<Document> chart = read(bytes)) describe(*chart, entry);
+}
 
 } // namespace bmson

@@ -123,7 +123,7 @@ KeyMode keyModeOfHint(QStringView modeHint) {
 }
 
 KeyMode keyModeOf(const Chart& chart) {
-    if (chart.CurrentChart.FileName.endsWith(QStringLiteral(".pms"), Qt::CaseInsensitive)) return kPopn9;
+    if (chart.Format == ChartFormat::Popn) return kPopn9;
     const auto isSecondPlayer = [](int ch) {
         return ch >= channel::kFirstOtherPlayer && ch <= channel::kLastOtherPlayer &&
                ch != channel::kFreeZone + kSecondPlayer;

@@ -24,6 +24,20 @@ std::vector<PlayEvent> scaledObjects(const Chart& chart) {
     return objects;
 }
 
+// The notes, in time order, into the table's two lists, each then in time order too.
+void sortOut(NoteTable& table, const std::vector<TimedNote>& notes) {
+    double reach = -std::numeric_limits<double>::infinity();
+    for (const TimedNote& note : notes) {
+        if (!note.endMs) {
+            table.notes.push_back({note.startMs, note.lane});
+            continue;
+        }
+        const double end = std::max(note.startMs, *note.endMs);
+        reach = std::max(reach, end);
+        table.longNotes.push_back({note.startMs, end, reach, note.lane});
+    }
+}
+
 // Walks the objects and the event table's timing events together, in the
 // order the scheduler meets them, and gives each its time.
 class TableBuilder {
@@ -32,7 +46,7 @@ public:
         : chart_(chart)
         , table_(table)
         , open_(table.layout.lanes.size(), -1) {
-        clock_.startAt(chart.CurrentChart.BPM);
+        clock_.startAt(chart.CurrentChart.BPM, chart.TicksPerBeat);
     }
 
     void build() {
@@ -62,7 +76,7 @@ public:
             }
         }
         placeObjectsBefore(std::numeric_limits<qint32>::max(), true);
-        sortOut();
+        sortOut(table_, placed_);
     }
 
 private:
@@ -91,31 +105,10 @@ private:
         placed_.push_back({ms, std::nullopt, lane});
     }
 
-    // The notes into the two tables, each still in time order.
-    void sortOut() {
-        double reach = -std::numeric_limits<double>::infinity();
-        for (const Placed& note : placed_) {
-            if (!note.endMs) {
-                table_.notes.push_back({note.startMs, note.lane});
-                continue;
-            }
-            const double end = std::max(note.startMs, *note.endMs);
-            reach = std::max(reach, end);
-            table_.longNotes.push_back({note.startMs, end, reach, note.lane});
-        }
-        placed_.clear();
-    }
-
-    struct Placed {
-        double startMs;
-        std::optional<double> endMs; // for a long note
-        int lane;
-    };
-
     const Chart& chart_;
     NoteTable& table_;
     Playback clock_;
-    std::vector<Placed> placed_;
+    std::vector<TimedNote> placed_;
     double latest_ = -std::numeric_limits<double>::infinity();
     std::vector<qsizetype> open_; // per lane: its last note while a long-note end may still come
 };
@@ -156,9 +149,22 @@ std::span<const NoteTable::Tempo> NoteTable::temposBetween(double fromMs, double
 }
 
 NoteTable buildNoteTable(const Chart& chart) {
+    if (chart.Format == ChartFormat::Bmson) return chart.BmsonNotes;
     NoteTable table;
     table.layout = laneLayout(keyModeOf(chart));
     TableBuilder(chart, table).build();
+    return table;
+}
+
+NoteTable noteTableOf(LaneLayout layout, std::vector<TimedNote> notes, std::vector<double> barLines,
+                      std::vector<NoteTable::Tempo> tempos) {
+    NoteTable table;
+    table.layout = std::move(layout);
+    std::stable_sort(notes.begin(), notes.end(),
+                     [](const TimedNote& a, const TimedNote& b) { return a.startMs < b.startMs; });
+    sortOut(table, notes);
+    table.barLines = std::move(barLines);
+    table.tempos = std::move(tempos);
     return table;
 }
 

@@ -7,6 +7,7 @@
 
 #include "player/lanelayout.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -53,6 +54,18 @@ struct NoteTable {
 
 // The table of a finished chart (the loader's FinishChart has run).
 NoteTable buildNoteTable(const Chart& chart);
+
+// A note whose time is known: its start, its end when it is a long note, its lane.
+struct TimedNote {
+    double startMs = 0;
+    std::optional<double> endMs;
+    int lane = 0;
+};
+
+// The table of notes whose times are known already (a bmson chart's), in
+// any order, with the chart's bar lines and tempo changes in time order.
+NoteTable noteTableOf(LaneLayout layout, std::vector<TimedNote> notes, std::vector<double> barLines,
+                      std::vector<NoteTable::Tempo> tempos);
 
 // The chart that plays, or played last; empty before the first.
 inline NoteTable noteTable;

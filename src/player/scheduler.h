@@ -16,10 +16,9 @@ namespace modBMPlay {
 
 // The play loop rests this long between passes.
 inline constexpr int kPlayLoopRestMs = 5;
-// A note the position has passed by this many ticks (a beat) no longer sounds.
-inline constexpr int kLateNoteTicks = kTicksPerBeat;
-// The lookahead queues the samples of notes up to a measure ahead.
-inline constexpr int kLookaheadTicks = kTicksPerMeasure;
+// A note the position has passed by a beat no longer sounds; the lookahead
+// queues the samples of notes up to a measure (four beats) ahead.
+inline constexpr int kLookaheadBeats = 4;
 // How long the status line tells a notice.
 inline constexpr qint64 kNoticeMs = 3000;
 // The note view is drawn at about a screen's frame rate (60 Hz) while a

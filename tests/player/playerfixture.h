@@ -36,6 +36,7 @@ public:
         qint64 skipFrames;
         double dueMs;
         qint64 at; // the clock when play was called
+        qint64 sliceFrames = 0;
     };
 
     std::vector<Play> plays;
@@ -62,8 +63,8 @@ public:
         return buffers[n];
     }
     void stop(int n) override { stops.push_back(n); }
-    void play(int n, qint64 skipFrames, double dueMs) override {
-        plays.push_back({n, skipFrames, dueMs, platform::tickCount()});
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
+        plays.push_back({n, skipFrames, dueMs, platform::tickCount(), sliceFrames});
         if (onPlay) onPlay(plays.back());
     }
     void release(int n) override {
@@ -99,6 +100,7 @@ inline QByteArray chartText(std::initializer_list<std::string_view> lines,
 inline void readFinished(const QByteArray& text, const QString& fileName = QStringLiteral("chart.bms")) {
     modBMPlay::chart = {};
     modBMPlay::chart.CurrentChart.FileName = fileName;
+    modBMPlay::chart.Format = chartFormatOf(fileName);
     modBMPlay::readChartText(text, modBMPlay::chart);
     ASSERT_GT(modBMPlay::chart.EventCount(), 0);
     modBMPlay::FinishChart();
