@@ -2,80 +2,338 @@
 
 #include "chart/chartlength.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <string_view>
+#include <utility>
 
 namespace bmson {
 namespace {
 
-QString textOf(const QJsonObject& object, QLatin1StringView key) {
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
-}
+// The members the reader knows; every other member is passed over.
+enum class Key {
+    Other,
+    Info,
+    Lines,
+    BpmEvents,
+    StopEvents,
+    SoundChannels,
+    Title,
+    Subtitle,
+    Artist,
+    Genre,
+    ModeHint,
+    ChartName,
+    EyecatchImage,
+    Level,
+    InitBpm,
+    JudgeRank,
+    Total,
+    Resolution,
+    Name,
+    Notes,
+    Y,
+    L,
+    X,
+    C,
+    Bpm,
+    Duration,
+};
 
-std::optional<double> numberOf(const QJsonValue& value) {
-    if (!value.isDouble()) return std::nullopt;
-    const double number = value.toDouble();
-    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+Key keyOf(std::string_view name) {
+    static constexpr std::pair<std::string_view, Key> kKeys[] = {
+        {"y", Key::Y},
+        {"x", Key::X},
+        {"l", Key::L},
+        {"c", Key::C},
+        {"info", Key::Info},
+        {"lines", Key::Lines},
+        {"bpm_events", Key::BpmEvents},
+        {"stop_events", Key::StopEvents},
+        {"sound_channels", Key::SoundChannels},
+        {"title", Key::Title},
+        {"subtitle", Key::Subtitle},
+        {"artist", Key::Artist},
+        {"genre", Key::Genre},
+        {"mode_hint", Key::ModeHint},
+        {"chart_name", Key::ChartName},
+        {"eyecatch_image", Key::EyecatchImage},
+        {"level", Key::Level},
+        {"init_bpm", Key::InitBpm},
+        {"judge_rank", Key::JudgeRank},
+        {"total", Key::Total},
+        {"resolution", Key::Resolution},
+        {"name", Key::Name},
+        {"notes", Key::Notes},
+        {"bpm", Key::Bpm},
+        {"duration", Key::Duration},
+    };
+    for (const auto& [text, key] : kKeys)
+        if (text == name) return key;
+    return Key::Other;
 }
 
 // A position or length in whole pulses, within 0..kMaxPulse; nothing for
 // anything else.
-std::optional<qint64> pulsesOf(const QJsonValue& value) {
-    const std::optional<double> number = numberOf(value);
-    if (!number || *number < 0 || *number > double(kMaxPulse)) return std::nullopt;
+std::optional<qint64> pulsesOf(std::optional<double> number) {
+    if (!number || !(*number >= 0) || *number > double(kMaxPulse)) return std::nullopt;
     return qint64(std::floor(*number));
 }
 
-Info readInfo(const QJsonObject& info) {
-    Info read;
-    read.title = textOf(info, QLatin1StringView("title"));
-    read.subtitle = textOf(info, QLatin1StringView("subtitle"));
-    read.artist = textOf(info, QLatin1StringView("artist"));
-    read.genre = textOf(info, QLatin1StringView("genre"));
-    read.modeHint = textOf(info, QLatin1StringView("mode_hint"));
-    read.chartName = textOf(info, QLatin1StringView("chart_name"));
-    read.eyecatchImage = textOf(info, QLatin1StringView("eyecatch_image"));
-    read.level = numberOf(info.value(QLatin1StringView("level"))).value_or(0);
-    read.initBpm = numberOf(info.value(QLatin1StringView("init_bpm"))).value_or(0);
-    read.judgeRank = numberOf(info.value(QLatin1StringView("judge_rank"))).value_or(100);
-    read.total = numberOf(info.value(QLatin1StringView("total"))).value_or(100);
-    if (const std::optional<qint64> resolution = pulsesOf(info.value(QLatin1StringView("resolution")));
-        resolution && *resolution > 0)
-        read.resolution = *resolution;
-    return read;
-}
+// Where in the document the reader is: the objects and arrays it knows, and
+// whatever else, which it walks through without looking.
+enum class Place {
+    Root,
+    Info,
+    Lines,
+    Line,
+    BpmEvents,
+    BpmEvent,
+    StopEvents,
+    StopEvent,
+    Channels,
+    Channel,
+    Notes,
+    Note,
+    Other,
+};
 
-template <typename Item, typename Make> std::vector<Item> readArray(const QJsonValue& array, Make make) {
-    std::vector<Item> items;
-    if (!array.isArray()) return items;
-    const QJsonArray all = array.toArray();
-    items.reserve(size_t(all.size()));
-    for (const QJsonValue& value : all)
-        if (value.isObject())
-            if (std::optional<Item> item = make(value.toObject())) items.push_back(*item);
+// The members of one object of a list (a bar line, a tempo change, a stop, a
+// note), gathered until the object ends.
+struct Members {
+    std::optional<double> y, l, x, bpm, duration;
+    bool c = false;
+};
+
+// Reads the document as the JSON parser meets it, member by member, without
+// building a tree of it: a bmson file is mostly its notes, and each is taken
+// as it comes.
+class Reader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Reader> {
+public:
+    explicit Reader(Document& chart)
+        : chart_(chart) {}
+
+    bool StartObject() {
+        if (places_.empty()) {
+            places_.push_back(Place::Root);
+            return true;
+        }
+        switch (top()) {
+        case Place::Root:
+            places_.push_back(key_ == Key::Info ? Place::Info : Place::Other);
+            break;
+        case Place::Lines:
+            enterItem(Place::Line);
+            break;
+        case Place::BpmEvents:
+            enterItem(Place::BpmEvent);
+            break;
+        case Place::StopEvents:
+            enterItem(Place::StopEvent);
+            break;
+        case Place::Notes:
+            enterItem(Place::Note);
+            break;
+        case Place::Channels:
+            places_.push_back(Place::Channel);
+            chart_.soundChannels.emplace_back();
+            break;
+        default:
+            places_.push_back(Place::Other);
+        }
+        key_ = Key::Other;
+        return true;
+    }
+
+    bool EndObject(rapidjson::SizeType) {
+        switch (top()) {
+        case Place::Line:
+            if (const auto y = pulsesOf(item_.y)) chart_.lines.push_back(*y);
+            break;
+        case Place::BpmEvent:
+            // A tempo that does not advance would stop the chart for good.
+            if (const auto y = pulsesOf(item_.y); y && item_.bpm && *item_.bpm > 0)
+                chart_.tempoChanges.push_back({*y, *item_.bpm});
+            break;
+        case Place::StopEvent:
+            if (const auto y = pulsesOf(item_.y), duration = pulsesOf(item_.duration); y && duration)
+                chart_.stops.push_back({*y, *duration});
+            break;
+        case Place::Note:
+            addNote();
+            break;
+        default:
+            break;
+        }
+        places_.pop_back();
+        key_ = Key::Other;
+        return true;
+    }
+
+    bool StartArray() {
+        // A document whose root is no object is no bmson chart.
+        if (places_.empty()) return false;
+        Place place = Place::Other;
+        if (top() == Place::Root) {
+            if (key_ == Key::Lines) place = Place::Lines;
+            if (key_ == Key::BpmEvents) place = Place::BpmEvents;
+            if (key_ == Key::StopEvents) place = Place::StopEvents;
+            if (key_ == Key::SoundChannels) place = Place::Channels;
+        } else if (top() == Place::Channel && key_ == Key::Notes) {
+            place = Place::Notes;
+        }
+        places_.push_back(place);
+        return true;
+    }
+
+    bool EndArray(rapidjson::SizeType) {
+        places_.pop_back();
+        key_ = Key::Other;
+        return true;
+    }
+
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        key_ = keyOf(std::string_view(text, length));
+        return true;
+    }
+
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (places_.empty()) return false;
+        if (top() == Place::Info) {
+            if (QString* field = infoText()) *field = QString::fromUtf8(text, qsizetype(length));
+        } else if (top() == Place::Channel && key_ == Key::Name) {
+            chart_.soundChannels.back().name = QString::fromUtf8(text, qsizetype(length));
+        }
+        return true;
+    }
+
+    bool Bool(bool value) {
+        if (places_.empty()) return false;
+        if (top() == Place::Note && key_ == Key::C) item_.c = value;
+        return true;
+    }
+
+    bool Null() { return !places_.empty(); }
+    bool Int(int value) { return Double(value); }
+    bool Uint(unsigned value) { return Double(value); }
+    bool Int64(int64_t value) { return Double(double(value)); }
+    bool Uint64(uint64_t value) { return Double(double(value)); }
+
+    bool Double(double value) {
+        if (places_.empty()) return false;
+        if (!std::isfinite(value)) return true;
+        switch (top()) {
+        case Place::Info:
+            infoNumber(value);
+            break;
+        case Place::Line:
+        case Place::BpmEvent:
+        case Place::StopEvent:
+        case Place::Note:
+            if (std::optional<double>* field = itemNumber()) *field = value;
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+private:
+    Place top() const { return places_.back(); }
+
+    void enterItem(Place place) {
+        places_.push_back(place);
+        item_ = Members{};
+    }
+
+    QString* infoText() {
+        Info& info = chart_.info;
+        switch (key_) {
+        case Key::Title:
+            return &info.title;
+        case Key::Subtitle:
+            return &info.subtitle;
+        case Key::Artist:
+            return &info.artist;
+        case Key::Genre:
+            return &info.genre;
+        case Key::ModeHint:
+            return &info.modeHint;
+        case Key::ChartName:
+            return &info.chartName;
+        case Key::EyecatchImage:
+            return &info.eyecatchImage;
+        default:
+            return nullptr;
+        }
+    }
+
+    std::optional<double>* itemNumber() {
+        switch (key_) {
+        case Key::Y:
+            return &item_.y;
+        case Key::L:
+            return &item_.l;
+        case Key::X:
+            return &item_.x;
+        case Key::Bpm:
+            return &item_.bpm;
+        case Key::Duration:
+            return &item_.duration;
+        default:
+            return nullptr;
+        }
+    }
+
+    void infoNumber(double value) {
+        Info& info = chart_.info;
+        switch (key_) {
+        case Key::Level:
+            info.level = value;
+            break;
+        case Key::InitBpm:
+            info.initBpm = value;
+            break;
+        case Key::JudgeRank:
+            info.judgeRank = value;
+            break;
+        case Key::Total:
+            info.total = value;
+            break;
+        case Key::Resolution:
+            if (const auto resolution = pulsesOf(value); resolution && *resolution > 0)
+                info.resolution = *resolution;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void addNote() {
+        const std::optional<qint64> y = pulsesOf(item_.y);
+        if (!y) return;
+        Note note;
+        note.y = *y;
+        note.l = pulsesOf(item_.l).value_or(0);
+        // Lanes are small numbers; anything else sounds as background.
+        note.x = item_.x && *item_.x >= 0 && *item_.x <= 64 ? int(*item_.x) : 0;
+        note.c = item_.c;
+        chart_.soundChannels.back().notes.push_back(note);
+    }
+
+    Document& chart_;
+    std::vector<Place> places_;
+    enum Key key_ = Key::Other;
+    Members item_;
+};
+
+template <typename Item> void sortByPulse(std::vector<Item>& items) {
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.y < b.y; });
-    return items;
-}
-
-std::optional<Note> readNote(const QJsonObject& object) {
-    const std::optional<qint64> y = pulsesOf(object.value(QLatin1StringView("y")));
-    if (!y) return std::nullopt;
-    Note note;
-    note.y = *y;
-    note.l = pulsesOf(object.value(QLatin1StringView("l"))).value_or(0);
-    // Lanes are small numbers; anything else sounds as background.
-    const std::optional<double> x = numberOf(object.value(QLatin1StringView("x")));
-    note.x = x && *x >= 0 && *x <= 64 ? int(*x) : 0;
-    note.c = object.value(QLatin1StringView("c")).toBool(false);
-    return note;
 }
 
 // The titles the format joins into one: "title subtitle [chart name]".
@@ -97,49 +355,18 @@ template <typename Field> void assignIfFits(double value, Field& field) {
 } // namespace
 
 std::optional<Document> read(QByteArrayView bytes) {
-    const QJsonDocument json = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()));
-    if (!json.isObject()) return std::nullopt;
     Document chart;
-    const QJsonObject root = json.object();
-    chart.info = readInfo(root.value(QLatin1StringView("info")).toObject());
-
-    struct Line {
-        qint64 y;
-    };
-    for (const Line& line : readArray<Line>(root.value(QLatin1StringView("lines")),
-                                            [](const QJsonObject& o) -> std::optional<Line> {
-                                                if (const auto y = pulsesOf(o.value(QLatin1StringView("y"))))
-                                                    return Line{*y};
-                                                return std::nullopt;
-                                            }))
-        chart.lines.push_back(line.y);
-    chart.tempoChanges = readArray<TempoChange>(
-        root.value(QLatin1StringView("bpm_events")), [](const QJsonObject& o) -> std::optional<TempoChange> {
-            const auto y = pulsesOf(o.value(QLatin1StringView("y")));
-            const auto bpm = numberOf(o.value(QLatin1StringView("bpm")));
-            // A tempo that does not advance would stop the chart for good.
-            if (!y || !bpm || !(*bpm > 0)) return std::nullopt;
-            return TempoChange{*y, *bpm};
-        });
-    chart.stops = readArray<Stop>(root.value(QLatin1StringView("stop_events")),
-                                  [](const QJsonObject& o) -> std::optional<Stop> {
-                                      const auto y = pulsesOf(o.value(QLatin1StringView("y")));
-                                      const auto duration = pulsesOf(o.value(QLatin1StringView("duration")));
-                                      if (!y || !duration) return std::nullopt;
-                                      return Stop{*y, *duration};
-                                  });
-
-    const QJsonValue channels = root.value(QLatin1StringView("sound_channels"));
-    if (channels.isArray()) {
-        const QJsonArray all = channels.toArray();
-        chart.soundChannels.reserve(size_t(all.size()));
-        for (const QJsonValue& value : all) {
-            const QJsonObject channel = value.toObject();
-            chart.soundChannels.push_back(
-                {textOf(channel, QLatin1StringView("name")),
-                 readArray<Note>(channel.value(QLatin1StringView("notes")), readNote)});
-        }
-    }
+    Reader reader(chart);
+    rapidjson::MemoryStream stream(bytes.data(), size_t(bytes.size()));
+    rapidjson::Reader parser;
+    // Iterative, so that a file of nothing but nested brackets takes memory
+    // in proportion to its size, never the depth of the call stack.
+    if (parser.Parse<rapidjson::kParseIterativeFlag>(stream, reader).IsError()) return std::nullopt;
+    std::sort(chart.lines.begin(), chart.lines.end());
+    sortByPulse(chart.tempoChanges);
+    sortByPulse(chart.stops);
+    for (SoundChannel& channel : chart.soundChannels)
+        sortByPulse(channel.notes);
     return chart;
 }
 

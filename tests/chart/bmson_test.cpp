@@ -186,10 +186,11 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"NotJson", "#TITLE this is BMS", {}},
         BrokenCase{"CutShort", R"({"info":{"title":"half)", {}}, BrokenCase{"AnArray", "[1,2,3]", {}},
         BrokenCase{"InfoOfTheWrongType", R"({"info":"title"})", defaults({})},
+        // A sound channel that is no object is none.
         BrokenCase{"MembersOfTheWrongTypes",
                    R"({"info":{"title":7,"artist":"a","init_bpm":"fast","level":"12","total":"x"},)"
                    R"("lines":{"y":1},"bpm_events":"none","sound_channels":[5,{"notes":7}]})",
-                   defaults({.Artist = QStringLiteral("a"), .WavCount = 2})},
+                   defaults({.Artist = QStringLiteral("a"), .WavCount = 1})},
         // Negative and fractional places, notes without one, tempos that do not advance.
         BrokenCase{"AbsurdPlaces",
                    R"({"info":{"init_bpm":120},"lines":[{"y":-960},{"y":479.9}],)"
