@@ -177,6 +177,8 @@ private:
     void clearStack();
     void removeSelectedResults();
     void cmdSearch_Click();
+    // Ctrl+F: the search view, with the word box ready for typing.
+    void openSearchView();
     void tlbMain_ButtonClick(const QString& key);
     void newList();
     void openList();
