@@ -22,6 +22,15 @@ const std::array<QString, 13> kDefaultOrder = {QString(),
                                                QStringLiteral("LENGTH"),
                                                QStringLiteral("FILENAME")};
 
+// The file the default settings make: nine columns with three empty fields,
+// both toggles off.
+const QByteArray kDefaultFile =
+    "[ListSettings]\r\n"
+    "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
+    "[kwo:01]\r\n"
+    "RealtimeLoad=False\r\n"
+    "ArcRealtimeLoad=False\r\n";
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,13 +75,7 @@ TEST_F(SettingsTest, NoFileKeepsTheDefaults) {
 TEST_F(SettingsTest, SavesNineColumnsWithThreeEmptyFieldsAndReadsThemBack) {
     ColumnOrder = kDefaultOrder;
     SaveSettings();
-    EXPECT_EQ(
-        readIni(),
-        QByteArray("[ListSettings]\r\n"
-                   "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
-                   "[kwo:01]\r\n"
-                   "RealtimeLoad=False\r\n"
-                   "ArcRealtimeLoad=False\r\n"));
+    EXPECT_EQ(readIni(), kDefaultFile);
     resetGlobals();
     LoadSettings();
     EXPECT_EQ(ColumnOrder, kDefaultOrder);
@@ -183,16 +186,9 @@ TEST_F(SettingsTest, WindowLayoutGoesToASectionOfItsOwnAndComesBack) {
     ColumnOrder = kDefaultOrder;
     const WindowSettings window{QRect(-20, 35, 800, 600), true, 210, 140, true};
     SaveSettings(window);
-    EXPECT_EQ(
-        readIni(),
-        QByteArray("[ListSettings]\r\n"
-                   "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
-                   "[kwo:01]\r\n"
-                   "RealtimeLoad=False\r\n"
-                   "ArcRealtimeLoad=False\r\n"
-                   "[Window]\r\n"
-                   "Left=-20\r\nTop=35\r\nWidth=800\r\nHeight=600\r\nMaximized=True\r\n"
-                   "TreeWidth=210\r\nStackHeight=140\r\nStackCollapsed=True\r\n"));
+    EXPECT_EQ(readIni(), kDefaultFile + "[Window]\r\n"
+                                        "Left=-20\r\nTop=35\r\nWidth=800\r\nHeight=600\r\nMaximized=True\r\n"
+                                        "TreeWidth=210\r\nStackHeight=140\r\nStackCollapsed=True\r\n");
     EXPECT_EQ(LoadSettings(), window);
 }
 
