@@ -83,3 +83,14 @@ function(vesk_add_fuzzer name)
       TIMEOUT 600)
   endif()
 endfunction()
+
+# vesk_reads_json(source...): the sources that parse with RapidJSON. Its 1.1.0
+# release, the one Debian ships, adds to a null stack pointer on the first push
+# of every parse (mended in later releases), which the sanitizers' pointer-
+# overflow check reports however well-formed the input is. Only that check is
+# left out, and only in these files, so that every other report still counts.
+function(vesk_reads_json)
+  if(VESK_SANITIZE OR VESK_FUZZ)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -fno-sanitize=pointer-overflow)
+  endif()
+endfunction()
