@@ -140,7 +140,9 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
     qint64 spent = 0;
 
     struct archive* reader = state->opened.reader.get();
-    for (;;) {
+    // Once every member asked for is out, the rest is not read: in a solid
+    // archive (7z, RAR) even passing over a member means decompressing it.
+    while (!selection.allTaken()) {
         Member member;
         const Step step = nextMember(*state, member);
         if (step == Step::End) break;

@@ -1,5 +1,6 @@
 #include "mainwindow/frmoption.h"
 
+#include "archive/carc7zip.h"
 #include "archive/carccab.h"
 #include "archive/carcunlha.h"
 #include "archive/carcunrar.h"
@@ -34,6 +35,7 @@ const Layer kLayers[] = {
     {u" Unzip32.dll: ", [] { return std::make_unique<cArcUnzip>(); }},
     {u" Cab32.dll: ", [] { return std::make_unique<cArcCAB>(); }},
     {u" Unrar32.dll: ", [] { return std::make_unique<cArcUnrar>(); }},
+    {u" 7-zip32.dll: ", [] { return std::make_unique<cArc7zip>(); }},
 };
 
 QLabel* makeLabel(const QString& text, const QPoint& place, QWidget* parent) {
@@ -96,8 +98,9 @@ frmOption::frmOption(QWidget* owner)
 }
 
 QString frmOption::ArcInfoText() {
-    QString text = QStringLiteral("[認識ファイル形式]\n *.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe\n"
-                                  "[アーカイバDLLのバージョン]\n");
+    QString text =
+        QStringLiteral("[認識ファイル形式]\n *.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.7z;*.exe\n"
+                       "[アーカイバDLLのバージョン]\n");
     // Every layer is served by libarchive.
     const QString credit = QStringLiteral(" by ") + QString::fromUtf8(archive_version_string());
     for (const Layer& layer : kLayers) {

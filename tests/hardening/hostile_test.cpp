@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -92,22 +93,28 @@ TEST_F(HostileTest, ArchiveMembersThatAimOutsideLandNowhereOnImportOrPlay) {
         fileMember(QStringLiteral("up/through-link.bms"), kChart),
         fileMember(QStringLiteral("ok.bms"), kChart),
     };
-    const QString archive = path(QStringLiteral("pack/hostile.zip"));
-    ASSERT_TRUE(testsupport::writeBytes(archive, testsupport::zipArchive(members)));
-    const auto before = outsideTheTemporaryFolder();
+    for (const auto& [name, bytes] :
+         {std::pair{QStringLiteral("hostile.zip"), testsupport::zipArchive(members)},
+          std::pair{QStringLiteral("hostile.7z"), testsupport::sevenZipArchive(members)}}) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString archive = path(QStringLiteral("pack/") + name);
+        ASSERT_TRUE(testsupport::writeBytes(archive, bytes));
+        const auto before = outsideTheTemporaryFolder();
+        list.ListClear();
 
-    list.ListAdd(archive, 0);
-    ASSERT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
-    EXPECT_EQ(modBMPlay::chart.CurrentChart.Title, QStringLiteral("ok"));
+        list.ListAdd(archive, 0);
+        ASSERT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
+        EXPECT_EQ(modBMPlay::chart.CurrentChart.Title, QStringLiteral("ok"));
 
-    EXPECT_EQ(outsideTheTemporaryFolder(), before);
-    EXPECT_TRUE(titles().contains(QStringLiteral("ok")));
-    // In the scratch folder nothing but plain files, each by its bare name.
-    for (const auto& [entry, what] : testsupport::folderSnapshot(sTempPath)) {
-        if (entry == sTempPath + QStringLiteral("bmtmp")) continue;
-        EXPECT_TRUE(what.startsWith("file:")) << qPrintable(entry);
-        EXPECT_EQ(QFileInfo(entry).path() + QLatin1Char('/'), sTempPath + QStringLiteral("bmtmp/"))
-            << qPrintable(entry);
+        EXPECT_EQ(outsideTheTemporaryFolder(), before);
+        EXPECT_TRUE(titles().contains(QStringLiteral("ok")));
+        // In the scratch folder nothing but plain files, each by its bare name.
+        for (const auto& [entry, what] : testsupport::folderSnapshot(sTempPath)) {
+            if (entry == sTempPath + QStringLiteral("bmtmp")) continue;
+            EXPECT_TRUE(what.startsWith("file:")) << qPrintable(entry);
+            EXPECT_EQ(QFileInfo(entry).path() + QLatin1Char('/'), sTempPath + QStringLiteral("bmtmp/"))
+                << qPrintable(entry);
+        }
     }
 }
 

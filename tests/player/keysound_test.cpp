@@ -9,6 +9,8 @@
 #include "player/scheduler.h"
 #include "playerfixture.h"
 
+#include <tuple>
+
 using namespace modBMPlay;
 using playertest::chartText;
 using testsupport::SoundFormat;
@@ -125,8 +127,29 @@ struct LoadSettings {
     bool arcRealtime;
 };
 
-class PackArchive : public KeysoundTest, public ::testing::WithParamInterface<LoadSettings> {
+// The archive kinds a pack comes in: ZIP, and 7z, whose members are packed
+// together and come out in one pass through the archive.
+struct PackKind {
+    const char* name;
+    const char* extension;
+    QByteArray (*write)(const QList<testsupport::ArchiveMember>&);
+};
+
+const PackKind kPackKinds[] = {
+    {"Zip", ".zip", [](const auto& members) { return testsupport::zipArchive(members); }},
+    {"SevenZip", ".7z", [](const auto& members) { return testsupport::sevenZipArchive(members); }},
+};
+
+class PackArchive : public KeysoundTest,
+                    public ::testing::WithParamInterface<std::tuple<LoadSettings, PackKind>> {
 protected:
+    QString writePack(const QList<testsupport::ArchiveMember>& members) {
+        const PackKind& kind = std::get<1>(GetParam());
+        const QString file = path(QStringLiteral("pack") + QLatin1String(kind.extension));
+        EXPECT_TRUE(testsupport::writeBytes(file, kind.write(members)));
+        return file;
+    }
+
     // Prepares the chart and loads its samples as playback would.
     void play(const QString& chartPath) {
         ASSERT_TRUE(PrepareChart(chartPath));
@@ -140,12 +163,11 @@ protected:
 // disk, whatever order the archive lists them in and whichever setting loads
 // them.
 TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
-    RealtimeLoad = GetParam().realtime;
-    ArcRealtimeLoad = GetParam().arcRealtime;
+    RealtimeLoad = std::get<0>(GetParam()).realtime;
+    ArcRealtimeLoad = std::get<0>(GetParam()).arcRealtime;
     const QByteArray chartText =
         playertest::chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV02 snd\\hat.wav", "#00111:0102"});
-    const QString zip = writeZip(
-        QStringLiteral("pack.zip"),
+    const QString pack = writePack(
         {testsupport::fileMember(QStringLiteral("songB/b.bms"), chartText),
          testsupport::fileMember(QStringLiteral("songB/kick.wav"), soundBytes(SoundFormat::Wav, 22050)),
          testsupport::fileMember(QStringLiteral("songA/kick.wav"), soundBytes(SoundFormat::Wav, 11025)),
@@ -155,23 +177,27 @@ TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
          testsupport::fileMember(QStringLiteral("songA/a.bms"), chartText),
          testsupport::fileMember(QStringLiteral("top.bms"), chartText)});
 
-    play(zip + QStringLiteral(">songB/b.bms"));
+    play(pack + QStringLiteral(">songB/b.bms"));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}, {2, 32000}}));
-    play(zip + QStringLiteral(">songA/a.bms"));
+    play(pack + QStringLiteral(">songA/a.bms"));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 11025}, {2, 16000}}));
     // At the top of the archive there is no kick, and the hat is the top one.
-    play(zip + QStringLiteral(">top.bms"));
+    play(pack + QStringLiteral(">top.bms"));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{2, 8000}}));
     EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList())
         << "every sample taken out is deleted once decoded";
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, PackArchive,
-                         ::testing::Values(LoadSettings{"LoadedBeforePlay", false, false},
-                                           LoadSettings{"LoadedWhilePlaying", true, false},
-                                           LoadSettings{"TakenOutWhilePlaying", true, true},
-                                           LoadSettings{"ArchiveSettingAlone", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Player, PackArchive,
+    ::testing::Combine(::testing::Values(LoadSettings{"LoadedBeforePlay", false, false},
+                                         LoadSettings{"LoadedWhilePlaying", true, false},
+                                         LoadSettings{"TakenOutWhilePlaying", true, true},
+                                         LoadSettings{"ArchiveSettingAlone", false, true}),
+                       ::testing::ValuesIn(kPackKinds)),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+    });
 
 // Only what the chart names comes out of its archive, and what came out and
 // was not loaded goes when the chart does.
