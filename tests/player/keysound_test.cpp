@@ -1,6 +1,6 @@
 // Finding keysounds as charts name them: letter case, "\" between folders,
-// OGG and FLAC files under WAV names, in folders, and in archives, where each
-// chart's samples are those of its own folder inside the archive.
+// OGG, FLAC and MP3 files under WAV names, in folders, and in archives, where
+// each chart's samples are those of its own folder inside the archive.
 #include "archive/modarcglobal.h"
 #include "archivewriters.h"
 #include "player/keysoundlookup.h"
@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"OggUnderWavName", {"x.ogg"}, "x.wav", "x.ogg"},
                       LookupCase{"FlacUnderWavName", {"x.flac"}, "x.wav", "x.flac"},
                       LookupCase{"OggBeforeFlac", {"x.flac", "x.ogg"}, "x.wav", "x.ogg"},
+                      LookupCase{"Mp3UnderWavName", {"x.mp3"}, "x.wav", "x.mp3"},
+                      LookupCase{"FlacBeforeMp3", {"x.mp3", "x.flac"}, "x.wav", "x.flac"},
+                      LookupCase{"Mp3AsWritten", {"x.mp3", "x.wav"}, "x.mp3", "x.mp3"},
+                      LookupCase{"WavUnderMp3Name", {"x.ogg", "x.wav"}, "x.MP3", "x.wav"},
                       LookupCase{"WavUnderOggName", {"x.wav", "x.flac"}, "x.OGG", "x.wav"},
                       LookupCase{"FallbackInOtherCase", {"Snd/X.Ogg"}, "snd\\x.wav", "Snd/X.Ogg"},
                       LookupCase{"NameWithoutExtension", {"x.wav"}, "x", "x.wav"},
@@ -117,6 +121,26 @@ TEST_F(KeysoundTest, ChartInAFolderFindsOggAndFlacUnderOtherCasesAndFolders) {
     writeSoundFile(QStringLiteral("song/kick.ogg"), SoundFormat::Ogg, 32000);
     writeSoundFile(QStringLiteral("song/SND/hat.flac"), SoundFormat::Flac, 24000);
     ASSERT_TRUE(PrepareChart(writeChart(QStringLiteral("song/c.bms"), kChart)));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
+}
+
+// Packs of today: MP3 keysounds under the WAV names their charts give, or
+// named as they are, in a folder and in a 7z archive.
+TEST_F(KeysoundTest, Mp3KeysoundsAreFoundUnderWavNamesAndTheirOwn) {
+    const QByteArray chart = chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV02 snd\\Hat.MP3", "#00011:0102"});
+    writeSoundFile(QStringLiteral("song/kick.mp3"), SoundFormat::Mp3, 22050);
+    writeSoundFile(QStringLiteral("song/snd/hat.mp3"), SoundFormat::Mp3, 16000);
+    ASSERT_TRUE(PrepareChart(writeChart(QStringLiteral("song/c.bms"), chart)));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}, {2, 16000}}));
+
+    const QString pack = path(QStringLiteral("pack.7z"));
+    ASSERT_TRUE(testsupport::writeBytes(
+        pack, testsupport::sevenZipArchive({testsupport::fileMember(QStringLiteral("song/c.bms"), chart),
+                                            testsupport::fileMember(QStringLiteral("song/kick.mp3"),
+                                                                    soundBytes(SoundFormat::Mp3, 32000)),
+                                            testsupport::fileMember(QStringLiteral("song/snd/hat.mp3"),
+                                                                    soundBytes(SoundFormat::Mp3, 24000))})));
+    ASSERT_TRUE(PrepareChart(pack + QStringLiteral(">song/c.bms")));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
 }
 
