@@ -293,6 +293,59 @@ INSTANTIATE_TEST_SUITE_P(Archives, SevenZipMethods,
                                            SevenZipMethodCase{"Copy", testsupport::SevenZipMethod::Copy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A solid 7z whose members passed over before the chart come to a whole
+// number of 64 KiB, the buffer of libarchive's 7z reader: passed over for not
+// being asked for, or refused for their size.
+struct PassedOverCase {
+    const char* name;
+    QList<qsizetype> before; // the sizes of the members before the chart
+    QString selection;
+    qint64 limit;
+    qint32 result;
+};
+
+class SevenZipPassedOver : public ::testing::TestWithParam<PassedOverCase> {};
+
+TEST_P(SevenZipPassedOver, TheChartAfterThemComesOut) {
+    QTemporaryDir dir;
+    QList<ArchiveMember> members;
+    for (const qsizetype size : GetParam().before)
+        members.append(fileMember(QStringLiteral("pack/%1.wav").arg(members.size()), QByteArray(size, 'w')));
+    const QByteArray chart = "#TITLE after\r\n";
+    members.append(fileMember(QStringLiteral("pack/c.bms"), chart));
+    const QString archive =
+        writeArchive(dir, QStringLiteral("pack.7z"), testsupport::sevenZipArchive(members));
+    const QString out = dir.filePath(QStringLiteral("out/"));
+    arc::LibarchiveLayer layer(arc::Format::SevenZip, GetParam().limit);
+    QByteArray output(1000, '\0');
+    EXPECT_EQ(layer.command(0, QStringLiteral("e ") + archive + QLatin1Char(' ') + out + GetParam().selection,
+                            output),
+              GetParam().result);
+    EXPECT_EQ(readAll(out + QStringLiteral("c.bms")), chart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, SevenZipPassedOver,
+    ::testing::Values(
+        PassedOverCase{"OneMebibyteNotAskedFor",
+                       {1 << 20},
+                       QStringLiteral(" *.bms"),
+                       arc::kMaxMemberBytes,
+                       arc::code::Success},
+        PassedOverCase{"TwoMakingUp64KiB",
+                       {40000, 25536},
+                       QStringLiteral(" pack/c.bms"),
+                       arc::kMaxMemberBytes,
+                       arc::code::Success},
+        PassedOverCase{"RefusedForItsSize", {1 << 20}, QStringLiteral(" *.*"), 100000, arc::code::DiskFull},
+        // Once a member has been read, libarchive passes over the others as it goes.
+        PassedOverCase{"AfterOneRead",
+                       {1000, 1 << 20},
+                       QStringLiteral(" pack/0.wav pack/c.bms"),
+                       arc::kMaxMemberBytes,
+                       arc::code::Success}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Utf8Names, AreWrittenAsTheyAreStored) {
     QTemporaryDir dir;
     const QString archive =

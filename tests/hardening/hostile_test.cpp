@@ -120,28 +120,39 @@ TEST_F(HostileTest, ArchiveMembersThatAimOutsideLandNowhereOnImportOrPlay) {
 
 // A member that inflates from a small archive to more than any chart: the
 // import keeps its name with empty values, the player refuses it, memory
-// stays far below its size, and no copy stays behind.
+// stays far below its size, and no copy stays behind. In the solid 7z the
+// bomb is decompressed on the way to the chart after it, all the same.
 TEST_F(HostileTest, ArchiveBombIsExtractedWithinLimitsAndReadByNobody) {
     constexpr qsizetype kBombBytes = qsizetype(80) << 20;
-    const QString archive = path(QStringLiteral("bomb.zip"));
-    {
-        QByteArray bomb = kChart;
-        bomb.append(kBombBytes - bomb.size(), ' ');
-        ASSERT_TRUE(testsupport::writeBytes(
-            archive, testsupport::zipArchive({fileMember(QStringLiteral("bomb.bms"), bomb),
-                                              fileMember(QStringLiteral("ok.bms"), kChart)})));
-    }
-    ASSERT_LT(QFileInfo(archive).size(), kBombBytes / 100) << "not much of a bomb";
-    resetPeakMemory();
-    const qint64 startMb = peakMemoryMb();
+    using Writer = QByteArray (*)(const QList<testsupport::ArchiveMember>&);
+    const std::pair<QString, Writer> kinds[] = {
+        {QStringLiteral("bomb.zip"), [](const auto& members) { return testsupport::zipArchive(members); }},
+        {QStringLiteral("bomb.7z"),
+         [](const auto& members) { return testsupport::sevenZipArchive(members); }},
+    };
+    for (const auto& [name, write] : kinds) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString archive = path(name);
+        {
+            QByteArray bomb = kChart;
+            bomb.append(kBombBytes - bomb.size(), ' ');
+            ASSERT_TRUE(
+                testsupport::writeBytes(archive, write({fileMember(QStringLiteral("bomb.bms"), bomb),
+                                                        fileMember(QStringLiteral("ok.bms"), kChart)})));
+        }
+        ASSERT_LT(QFileInfo(archive).size(), kBombBytes / 100) << "not much of a bomb";
+        list.ListClear();
+        resetPeakMemory();
+        const qint64 startMb = peakMemoryMb();
 
-    list.ListAdd(archive, 0);
-    EXPECT_EQ(titles(), (QStringList{QString(), QStringLiteral("ok")}));
-    EXPECT_EQ(list.tables().entries[1].FileName, archive + QStringLiteral(">bomb.bms"));
-    EXPECT_FALSE(modBMPlay::PrepareChart(archive + QStringLiteral(">bomb.bms")));
-    EXPECT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
-    expectPeakBelow(startMb, 48);
-    EXPECT_FALSE(QFileInfo::exists(sTempPath + QStringLiteral("bomb.bms"))) << "the import's copy stayed";
+        list.ListAdd(archive, 0);
+        EXPECT_EQ(titles(), (QStringList{QString(), QStringLiteral("ok")}));
+        EXPECT_EQ(list.tables().entries[1].FileName, archive + QStringLiteral(">bomb.bms"));
+        EXPECT_FALSE(modBMPlay::PrepareChart(archive + QStringLiteral(">bomb.bms")));
+        EXPECT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
+        expectPeakBelow(startMb, 48);
+        EXPECT_FALSE(QFileInfo::exists(sTempPath + QStringLiteral("bomb.bms"))) << "the import's copy stayed";
+    }
 }
 
 // More members than a table of contents holds: the listing stops at its
