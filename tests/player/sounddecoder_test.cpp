@@ -113,23 +113,29 @@ constexpr qint64 kClickToleranceFrames = 3;
 // The delay LAME puts in front of the sound; only its length frame tells it.
 constexpr qint64 kLameEncoderDelayFrames = 576;
 
+class PlayerMp3 : public ::testing::Test {
+protected:
+    bool write(const ClickSound& click, Mp3Bitrate bitrate) {
+        return testsupport::writeMp3(file, click.rate, click.channels, click.samples(), bitrate);
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("click.mp3"));
+};
+
 struct Mp3Case {
     const char* name;
     ClickSound sound;
     Mp3Bitrate bitrate;
 };
 
-class Mp3Start : public ::testing::TestWithParam<Mp3Case> {
-protected:
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("click.mp3"));
-};
+class Mp3Start : public PlayerMp3, public ::testing::WithParamInterface<Mp3Case> {};
 
 // Neither the encoder's delay nor the decoder's comes in front of the click,
 // nor the padding after the sound, at every MPEG version's rates.
 TEST_P(Mp3Start, ClickLandsOnItsFrame) {
     const ClickSound& click = GetParam().sound;
-    ASSERT_TRUE(testsupport::writeMp3(file, click.rate, click.channels, click.samples(), GetParam().bitrate));
+    ASSERT_TRUE(write(click, GetParam().bitrate));
     ASSERT_TRUE(modDirectX::mp3HasLengthFrame(file));
     const std::optional<modDirectX::DecodedSound> sound = modDirectX::decodeSound(file);
     ASSERT_TRUE(sound);
@@ -166,12 +172,9 @@ QByteArray id3Tag(const QByteArray& title) {
     return tag + frame;
 }
 
-TEST(PlayerMp3, ClickBehindATitleTagLandsOnItsFrame) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("titled.mp3"));
+TEST_F(PlayerMp3, ClickBehindATitleTagLandsOnItsFrame) {
     const ClickSound click{44100, 2};
-    ASSERT_TRUE(
-        testsupport::writeMp3(file, click.rate, click.channels, click.samples(), Mp3Bitrate::Constant));
+    ASSERT_TRUE(write(click, Mp3Bitrate::Constant));
     ASSERT_TRUE(testsupport::writeBytes(file, id3Tag("Kick") + readAll(file)));
     ASSERT_TRUE(modDirectX::mp3HasLengthFrame(file));
     const std::optional<modDirectX::DecodedSound> sound = modDirectX::decodeSound(file);
@@ -195,12 +198,9 @@ qsizetype layer3FrameBytes(const QByteArray& header) {
 
 // Without the frame that tells its length, the decoder's own delay is still
 // taken off; the encoder's stays, for nothing tells how long it is.
-TEST(PlayerMp3, WithoutItsLengthFrameOnlyTheEncodersDelayStays) {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("bare.mp3"));
+TEST_F(PlayerMp3, WithoutItsLengthFrameOnlyTheEncodersDelayStays) {
     const ClickSound click{44100, 1};
-    ASSERT_TRUE(
-        testsupport::writeMp3(file, click.rate, click.channels, click.samples(), Mp3Bitrate::Constant));
+    ASSERT_TRUE(write(click, Mp3Bitrate::Constant));
     const QByteArray mp3 = readAll(file);
     ASSERT_TRUE(modDirectX::mp3HasLengthFrame(file));
     ASSERT_TRUE(testsupport::writeBytes(file, mp3.mid(layer3FrameBytes(mp3))));
