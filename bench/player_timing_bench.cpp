@@ -148,18 +148,9 @@ QString recordingFile() {
     return workFolder().filePath(QStringLiteral("recording.wav"));
 }
 
-void BM_NoteOnsetError(benchmark::State& state) {
-    const QString chart = workFolder().filePath(QStringLiteral("timing.bms"));
-    {
-        QFile out(chart);
-        if (!out.open(QIODevice::WriteOnly) || out.write(chartText()) < 0)
-            state.SkipWithError("chart not written");
-    }
-    if (!testsupport::writeSound(workFolder().filePath(QStringLiteral("click.wav")),
-                                 testsupport::SoundFormat::Wav, kRate, 1,
-                                 testsupport::clickSamples(kRate, 1, 30)))
-        state.SkipWithError("click not written");
-    const std::vector<double> expected = noteTimes();
+// Plays the chart into the recording and reports how far each expected note
+// lies from its onset.
+void measureOnsets(benchmark::State& state, const QString& chart, const std::vector<double>& expected) {
     for (auto _ : state) {
         modBMPlay::playBMS(chart);
         // Closing the device completes the recording.
@@ -187,7 +178,79 @@ void BM_NoteOnsetError(benchmark::State& state) {
     }
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+void BM_NoteOnsetError(benchmark::State& state) {
+    const QString chart = workFolder().filePath(QStringLiteral("timing.bms"));
+    if (!writeFile(chart, chartText())) state.SkipWithError("chart not written");
+    if (!testsupport::writeSound(workFolder().filePath(QStringLiteral("click.wav")),
+                                 testsupport::SoundFormat::Wav, kRate, 1,
+                                 testsupport::clickSamples(kRate, 1, 30)))
+        state.SkipWithError("click not written");
+    measureOnsets(state, chart, noteTimes());
+}
+
 BENCHMARK(BM_NoteOnsetError)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A bmson chart of sliced sounds: one sound channel whose file is a train of
+// clicks, and a note at each click after the first that takes the sound up
+// where the previous note left it. Every note restarts the sound at its slice,
+// which begins with its click: the click sounds on the note. Eighths at 150
+// BPM (200 ms) for 48 notes, then at 180 (166.7 ms) for 48 more, and a stop of
+// a beat at 180 (333.3 ms) after note 72, which the sound sits out; the chart
+// ends a measure after its last note, so that the last click is heard.
+constexpr int kSliceNotes = 96;
+
+// The times of the notes from the first, in milliseconds.
+std::vector<double> sliceTimes() {
+    std::vector<double> times;
+    double ms = 0;
+    for (int i = 0; i < kSliceNotes; ++i) {
+        times.push_back(ms);
+        ms += i < 48 ? 200.0 : 60000.0 / 180 / 2;
+        if (i == 72) ms += 60000.0 / 180;
+    }
+    return times;
+}
+
+QByteArray sliceChart() {
+    QByteArray notes;
+    for (int i = 0; i < kSliceNotes; ++i)
+        notes += QByteArray(i ? "," : "") + R"({"x":)" + QByteArray::number(1 + i % 7) + R"(,"y":)" +
+                 QByteArray::number(i * 120) + R"(,"c":)" + (i ? "true" : "false") + "}";
+    return R"({"version":"1.0.0","info":{"title":"slices","init_bpm":150,"resolution":240},)"
+           R"("lines":[{"y":12480}],"bpm_events":[{"y":5760,"bpm":180}],"stop_events":[{"y":8640,"duration":240}],)"
+           R"("sound_channels":[{"name":"train.wav","notes":[)" +
+           notes + "]}]}";
+}
+
+// The click train: a click at each note's slice. The stop halts the chart but
+// not the sound, so the clicks after it lie that much later in the file.
+std::vector<qint16> clickTrain(const std::vector<double>& times) {
+    const std::vector<qint16> click = testsupport::clickSamples(kRate, 1, 30);
+    std::vector<qint16> train(size_t((times.back() + 500) * kRate / 1000), 0);
+    for (double ms : times) {
+        const size_t at = size_t(std::llround(ms * kRate / 1000));
+        for (size_t i = 0; i < click.size() && at + i < train.size(); ++i)
+            train[at + i] = click[i];
+    }
+    return train;
+}
+
+void BM_BmsonSliceOnsetError(benchmark::State& state) {
+    const QString chart = workFolder().filePath(QStringLiteral("slices.bmson"));
+    if (!writeFile(chart, sliceChart())) state.SkipWithError("chart not written");
+    const std::vector<double> expected = sliceTimes();
+    if (!testsupport::writeSound(workFolder().filePath(QStringLiteral("train.wav")),
+                                 testsupport::SoundFormat::Wav, kRate, 1, clickTrain(expected)))
+        state.SkipWithError("click train not written");
+    measureOnsets(state, chart, expected);
+}
+
+BENCHMARK(BM_BmsonSliceOnsetError)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

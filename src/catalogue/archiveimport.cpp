@@ -10,6 +10,7 @@
 #include "archive/extractionbudget.h"
 #include "archive/modarcglobal.h"
 #include "archive/scratchfiles.h"
+#include "chart/chartformat.h"
 #include "chart/charttext.h"
 #include "support/errors.h"
 #include "support/globals.h"
@@ -27,11 +28,6 @@ struct ChartMember {
 
     QString extractedAs() const { return outputName.isEmpty() ? bareName : outputName; }
 };
-
-bool isChartName(const QString& name) {
-    const QString extension = modSub::GetExtStr(name);
-    return extension == u"BMS" || extension == u"BME";
-}
 
 // The chart members of the archive oArc has listed, in the order listed.
 // Members extract without their folders, so two of one name (easy/song.bms
@@ -87,7 +83,7 @@ void clsBMSList::SeekArcAdd(const QString& Filename, qint32 toDir) {
     std::vector<ChartMember> members;
     try {
         modArcGlobal::DetectArchiver(Filename);
-        if (oArc) members = chartMembers(oArc->SetArcFile(Filename, QStringLiteral("*.bm?")));
+        if (oArc) members = chartMembers(oArc->SetArcFile(Filename, QStringLiteral("*.*")));
     } catch (const VeskError&) {
         // An archiver that cannot be reached imports nothing from this archive.
         members.clear();

@@ -54,7 +54,7 @@ void scanChartFrom(const QString& file, const QString& Path, qint32 toDir, Chart
     const QByteArray bytes = readChart(file);
     entry.FileName = Path;
     entry.DirID = toDir;
-    scanChartText(bytes, entry);
+    scanChart(bytes, chartFormatOf(Path), entry);
 
     if (copy == ChartCopy::Extracted) {
         // The archive form names no file of its own, so it has no date.

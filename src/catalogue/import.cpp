@@ -36,7 +36,7 @@ clsBMSList::ImportScope::~ImportScope() {
 }
 
 QString clsBMSList::ImportPatterns() {
-    return QStringLiteral("*.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.7z;*.exe");
+    return QStringLiteral("*.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.7z;*.exe");
 }
 
 void clsBMSList::fileScannedEntry(BMSData&& entry) {

@@ -1,5 +1,6 @@
 #include "chart/chartscan.h"
 
+#include "chart/bmson.h"
 #include "chart/chartlength.h"
 #include "chart/chartrandom.h"
 #include "chart/charttext.h"
@@ -42,9 +43,10 @@ struct TextValue {
 
 class HeaderScan {
 public:
-    HeaderScan(BMSData& entry, Encoding encoding)
+    HeaderScan(BMSData& entry, Encoding encoding, ChartFormat format)
         : entry_(entry)
-        , encoding_(encoding) {}
+        , encoding_(encoding)
+        , format_(format) {}
 
     void scan(QByteArrayView text) {
         forEachTakenLine(text, encoding_, [this](const char* begin, const char* end) { line(begin, end); });
@@ -137,16 +139,28 @@ private:
         case 14:
         case 15:
         case 16:
-            // One less than the two-character slots of the line, "00" included.
-            keySlotCount_ += (charCount(b, e, encoding_) - 7) / 2;
+            countKeySlots(b, e);
+            break;
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+            // A pop'n chart's keys 6 to 9 are written on these channels.
+            if (format_ == ChartFormat::Popn) countKeySlots(b, e);
             break;
         default:
             break;
         }
     }
 
+    // One less than the two-character slots of the line, "00" included.
+    void countKeySlots(const char* b, const char* e) {
+        keySlotCount_ += (charCount(b, e, encoding_) - 7) / 2;
+    }
+
     BMSData& entry_;
     const Encoding encoding_;
+    const ChartFormat format_;
     ChartTiming timing_;
     TextValue title_, artist_, genre_, midi_, stageBmp_;
     qint64 wavCount_ = 0;
@@ -156,12 +170,22 @@ private:
 
 } // namespace
 
-void scanChartText(QByteArrayView bytes, BMSData& entry) {
+void scanChartText(QByteArrayView bytes, BMSData& entry, ChartFormat format) {
     const ChartBytes chart = chartBytes(bytes);
     // An empty (or unread) file is no chart: it gets no header values, nor the
     // length of the empty measures that a chart without data plays.
     if (chart.text.isEmpty()) return;
-    HeaderScan scan(entry, chart.encoding);
+    HeaderScan scan(entry, chart.encoding, format);
     scan.scan(chart.text);
     scan.finish();
+    // Pop'n charts write their keys on both players' channels, and so say
+    // #PLAYER 3; they are played by one player.
+    if (format == ChartFormat::Popn) entry.Player = 1;
+}
+
+void scanChart(QByteArrayView bytes, ChartFormat format, BMSData& entry) {
+    if (format == ChartFormat::Bmson)
+        bmson::scan(bytes, entry);
+    else
+        scanChartText(bytes, entry, format);
 }

@@ -130,7 +130,8 @@ public:
     // holds the play loop up) and the playing status line every 200 ms.
     QTimer* SchedulerTimer = nullptr;
     QTimer* StatusTimer = nullptr;
-    // Draws the player's progress bar, marker, notice and load queue into picBMView.
+    // Draws the note view of the play state into picBMView: the progress bar,
+    // the lanes at the current time, the load queue; black before any chart.
     void DrawNoteView();
 
 protected:

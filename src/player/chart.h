@@ -5,8 +5,10 @@
 // One set exists; each new chart starts from an empty one.
 
 #include "archive/extractionbudget.h"
+#include "chart/chartformat.h"
 #include "chart/chartlength.h"
 #include "player/keysoundlookup.h"
+#include "player/notetable.h"
 #include "player/scratchextract.h"
 #include "support/records.h"
 
@@ -59,8 +61,18 @@ struct Chart {
     std::array<quint8, kSampleCount> SampleLoaded{};
     ChartTiming::MeasureScales MeasureLength{}; // 0 = not given, until finishing makes it 1
     std::vector<PlayEvent> PlayEvents;
+    // What the note view shows, as read: the objects of both players' key
+    // channels, long-note starts as notes of their key, and the end of each
+    // long note on its long-note channel (key + 40), which ends the long note
+    // that the key's last note began. Ticks are measure × 192 + position.
+    std::vector<PlayEvent> LaneObjects;
     qint32 MaxMeasure = 0;
     qint32 TotalMs = 0;
+    ChartFormat Format = ChartFormat::Bms;
+    // Ticks to a beat: 48 in BMS; a bmson chart's own pulses (up to bmson::kMaxResolution).
+    int TicksPerBeat = kTicksPerBeat;
+    // What the note view shows of a bmson chart, whose times its reader knows.
+    NoteTable BmsonNotes;
     qint32 LastTick = 0; // playback ends at the event there
     // What goes in front of every sample name: the chart's folder, or
     // archive ">" the chart's folder inside the archive.

@@ -34,8 +34,10 @@ public:
     // 09 name, and the long notes.
     void finish() {
         definitions_.resolve(chart_.PlayEvents);
-        if (lnobj_ >= 0) dropLongNoteEnds(chart_.PlayEvents, lnobj_);
-        addLongNoteStarts(std::move(longNoteObjects_), chart_.PlayEvents, kMaxEvents);
+        const LongNotePairs longNotes = pairLongNotes(std::move(longNoteObjects_));
+        keepLaneObjects(longNotes);
+        dropLongNoteEnds(chart_.PlayEvents, lnobj_);
+        addLongNoteStarts(longNotes, chart_.PlayEvents, kMaxEvents);
     }
 
 private:
@@ -105,6 +107,18 @@ private:
             if (object.base36 >= 0) event.id = quint16(object.base36);
             into.push_back(event);
         });
+    }
+
+    // The note view's copy of the notes: the objects of the key channels with
+    // the long-note ends still in, and the long notes of channels 51-69. The
+    // read objects of both kinds stay below kMaxEvents together, so does this.
+    void keepLaneObjects(const LongNotePairs& longNotes) {
+        std::vector<PlayEvent>& objects = chart_.LaneObjects;
+        for (const PlayEvent& event : chart_.PlayEvents)
+            if (channel::isKey(event.channel))
+                objects.push_back(endsLongNote(event, lnobj_) ? asLongNoteEnd(event) : event);
+        objects.insert(objects.end(), longNotes.starts.cbegin(), longNotes.starts.cend());
+        objects.insert(objects.end(), longNotes.ends.cbegin(), longNotes.ends.cend());
     }
 
     Chart& chart_;

@@ -3,6 +3,7 @@
 #include "archive/extractionbudget.h"
 #include "archive/modarcglobal.h"
 #include "chart/charttext.h"
+#include "player/bmsonreader.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
 #include "player/samples.h"
@@ -88,7 +89,11 @@ void ReadChart(const QString& path) {
     if (source->extracted) QFile::remove(source->path);
     chart.CurrentChart.FileName = path;
     chart.SamplePrefix = source->samplePrefix;
-    readChartText(bytes, chart);
+    chart.Format = chartFormatOf(path);
+    if (chart.Format == ChartFormat::Bmson)
+        readBmson(bytes, chart);
+    else
+        readChartText(bytes, chart);
 
     // An archive's samples come out before play, together, unless both
     // settings take them out one at a time as they are needed. Loaded now
@@ -104,13 +109,19 @@ void ReadChart(const QString& path) {
 }
 
 void FinishChart() {
-    // Bar lines through the measure after the one after the last data: the
-    // chart plays one whole measure beyond its last data.
-    const qint32 lastData = chart.MaxMeasure;
-    chart.MaxMeasure = lastData + 2;
-    addMeasureMarkers(chart.PlayEvents, chart.MeasureLength, chart.MaxMeasure);
-    SortEvents();
-    scaleTicks(chart.PlayEvents, chart.MeasureLength);
+    const bool bmson = chart.Format == ChartFormat::Bmson;
+    if (bmson) {
+        // Its bar lines, its length and its ticks are the chart's own.
+        SortEvents();
+    } else {
+        // Bar lines through the measure after the one after the last data:
+        // the chart plays one whole measure beyond its last data.
+        const qint32 lastData = chart.MaxMeasure;
+        chart.MaxMeasure = lastData + 2;
+        addMeasureMarkers(chart.PlayEvents, chart.MeasureLength, chart.MaxMeasure);
+        SortEvents();
+        scaleTicks(chart.PlayEvents, chart.MeasureLength);
+    }
     for (PlayEvent& event : chart.PlayEvents)
         if (event.channel >= channel::kFirstOtherPlayer && event.channel <= channel::kLastOtherPlayer)
             event.channel = channel::kBackground;
@@ -119,9 +130,11 @@ void FinishChart() {
     // than dividing by zero.
     chart.CurrentChart.BPM = playedTempo(chart.CurrentChart.BPM);
     chart.LastTick = chart.PlayEvents.back().tick;
-    chart.TotalMs = ChartLengthMs();
-    chart.CurrentChart.Length = chart.TotalMs;
-    playback.startAt(chart.CurrentChart.BPM);
+    if (!bmson) {
+        chart.TotalMs = ChartLengthMs();
+        chart.CurrentChart.Length = chart.TotalMs;
+    }
+    playback.startAt(chart.CurrentChart.BPM, chart.TicksPerBeat);
 }
 
 void SortEvents() {

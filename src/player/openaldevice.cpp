@@ -105,7 +105,7 @@ public:
         if (const Slot* slot = slotOf(n); slot && slot->source != 0) alSourceStop(slot->source);
     }
 
-    void play(int n, qint64 skipFrames, double dueMs) override {
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
         const Slot* slot = slotOf(n);
         if (!slot || !slot->buffer) return;
         const qint64 mixed = mixedFrames();
@@ -120,6 +120,7 @@ public:
             const double behindSeconds = clock_.framesBehind(mixed, dueMs) / rate_;
             offset = std::max<qint64>(std::llround(behindSeconds * slot->rate), 0);
         }
+        offset += sliceFrames;
         if (offset >= slot->frames) return;
         alSourcei(slot->source, AL_SAMPLE_OFFSET, ALint(offset));
         alSourcePlay(slot->source);

@@ -2,6 +2,7 @@
 
 #include "player/chart.h"
 #include "player/loader.h"
+#include "player/notetable.h"
 #include "player/playerhost.h"
 #include "player/samples.h"
 #include "player/scheduler.h"
@@ -20,7 +21,9 @@ void playBMS(const QString& Filename) {
     // A command given meanwhile has taken over.
     if (playback.Commands != command) return;
     ReleaseSamples();
+    noteTable = {};
     if (!PrepareChart(Filename)) return;
+    noteTable = buildNoteTable(chart);
     SeekTo(0, true);
     if (playback.Commands != command) return;
     PlayLoop();

@@ -189,7 +189,7 @@ void LoadSample(int n) {
     chart.SampleLoaded[size_t(n)] = kSampleDone;
 }
 
-void PlaySample(int n, qint32 tick) {
+void PlaySample(int n, qint32 tick, double sliceMs) {
     if (!isSampleNumber(n)) return;
     const qint64 called = platform::tickCount();
     if (!sound.SampleBuffer[size_t(n)]) {
@@ -213,8 +213,9 @@ void PlaySample(int n, qint32 tick) {
     }
     // The skip is in frames of the sound, whatever its channels and sample width.
     const qint64 skipFrames = skip > rate * kSkipBeyondSeconds ? qint64(skip) : 0;
+    const qint64 sliceFrames = std::max<qint64>(0, qint64(roundHalfEven(sliceMs * rate / 1000.0)));
     sound.device->stop(n);
-    sound.device->play(n, skipFrames, time.clockAt(tick));
+    sound.device->play(n, skipFrames, time.clockAt(tick), sliceFrames);
 }
 
 void QueueSample(int n) {

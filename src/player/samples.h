@@ -62,8 +62,9 @@ void CreateSoundDevice();
 void ExtractArchiveSamples();
 void LoadSample(int n);
 // Starts sample n for a note at tick (the note's time follows from the
-// scheduler's time base).
-void PlaySample(int n, qint32 tick);
+// scheduler's time base). A note that sounds a slice of a longer sound
+// (bmson's continued notes) starts sliceMs into it.
+void PlaySample(int n, qint32 tick, double sliceMs = 0);
 void QueueSample(int n);
 void LoadQueuedSample();
 void ReleaseSamples();

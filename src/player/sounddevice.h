@@ -36,8 +36,9 @@ public:
     // Plays the buffer once. With skipFrames > 0 the sound starts that many
     // frames into itself, at once: the note lies far behind. Otherwise the
     // sound is meant to begin at dueMs on the clock seam's time line; the
-    // device starts it as close to that as it can.
-    virtual void play(int n, qint64 skipFrames, double dueMs) = 0;
+    // device starts it as close to that as it can. A note that sounds a
+    // slice of the sound begins sliceFrames into it, either way.
+    virtual void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames = 0) = 0;
     // Stops and drops the buffer.
     virtual void release(int n) = 0;
 

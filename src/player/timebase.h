@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace modBMPlay {
 
+// Milliseconds per tick at one beat per minute, with 48 ticks to a beat.
 inline constexpr double kMsPerBeatTick = 1250.0;
 
 struct Playback {
@@ -19,6 +21,7 @@ struct Playback {
     double Position = 0;  // chart position in ticks: ElapsedMs × TicksPerMs + TickOffset, held at a stop
     double CurrentBPM = 0;
     double TicksPerMs = 0;
+    double MsPerTickAtOneBpm = kMsPerBeatTick;
     // Keeps Position continuous across tempo changes. Kept unrounded, with
     // each change applied at its own tick, so that every note's time follows
     // from its tick exactly, however late the change is noticed.
@@ -34,6 +37,8 @@ struct Playback {
     double CurrentMeasure = 0;    // measure of the last bar line fired
     // ElapsedMs at the last key note (0) and the last scratch note (1).
     std::array<qint64, 2> FlashTime{};
+    // The clock when the note view was last drawn; none before the first frame.
+    std::optional<qint64> FrameDrawnAt;
     bool StopRequested = false;
     bool Playing = false; // a chart has been started and not stopped
     // Counts the user's play and stop commands. A command given while a
@@ -45,8 +50,9 @@ struct Playback {
     QString Notice;
     qint64 NoticeUntil = 0;
 
-    // Sets the tempo from the chart's start.
-    void startAt(double bpm);
+    // Sets the tempo from the chart's start, for a chart of that many ticks
+    // to a beat (48 for BMS; a bmson chart counts its own pulses).
+    void startAt(double bpm, int ticksPerBeat = 48);
     // Applies a tempo change at its own tick.
     void changeTempo(qint32 tick, double bpm);
     // Applies the stop at index in the event table, at its own tick: the

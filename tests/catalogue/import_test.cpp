@@ -257,6 +257,36 @@ TEST_F(ImportTest, AFolderWalkTakesSevenZipArchivesToo) {
     EXPECT_EQ(titles(list), (QStringList{QStringLiteral("a.bms"), QStringLiteral("in 7z")}));
 }
 
+// Charts of today: long-note .bml, nine-key .pms and JSON .bmson files, from
+// folders and archives alike, and their extensions in any letter case.
+TEST_F(ImportTest, EveryChartFormatImportsFromFoldersAndArchives) {
+    const auto bmson = [](const char* title) {
+        return QByteArray(R"({"info":{"title":")") + title +
+               R"(","init_bpm":120,"mode_hint":"popn-9k"},)"
+               R"("lines":[{"y":960}]})";
+    };
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("songs"))));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/a.bms")), "#TITLE bms\r\n"));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/b.bml")), "#TITLE bml\r\n"));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/c.PMS")),
+                                        "#TITLE pms\r\n#PLAYER 3\r\n#00122:0101\r\n"));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/d.bmson")), bmson("json")));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/e.bmsonx")), bmson("not a chart")));
+    zip(QStringLiteral("songs/p.zip"), {fileMember(QStringLiteral("in/f.Bmson"), bmson("zipped json")),
+                                        fileMember(QStringLiteral("in/g.pms"), "#TITLE zipped pms\r\n")});
+    list.SeekAdd(path(QStringLiteral("songs")), 0);
+    EXPECT_EQ(titles(list), (QStringList{QStringLiteral("bms"), QStringLiteral("bml"), QStringLiteral("pms"),
+                                         QStringLiteral("json"), QStringLiteral("zipped json"),
+                                         QStringLiteral("zipped pms")}));
+    const BMSData& pms = list.tables().entries[3];
+    EXPECT_EQ(pms.Player, 1) << "a pop'n chart is one player's";
+    EXPECT_EQ(pms.KeySlotCount, 1) << "its keys 6 to 9 lie on channels 22 to 25";
+    const BMSData& json = list.tables().entries[4];
+    EXPECT_EQ(json.BPM, 120.0f);
+    EXPECT_EQ(json.Length, 2000);
+    EXPECT_NE(json.FileDate, 0.0);
+}
+
 TEST_F(ImportTest, HiddenFoldersAndHiddenChartsAreSkipped) {
     chart(QStringLiteral("f/seen.bms"), QStringLiteral("seen"));
     chart(QStringLiteral("f/.hidden.bms"), QStringLiteral("hidden chart"));

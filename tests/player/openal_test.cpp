@@ -25,9 +25,9 @@ public:
         if (rate) rates[n] = *rate;
         return rate;
     }
-    void play(int n, qint64 skipFrames, double dueMs) override {
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
         played.push_back(n);
-        ForwardingDevice::play(n, skipFrames, dueMs);
+        ForwardingDevice::play(n, skipFrames, dueMs, sliceFrames);
     }
 
     std::map<int, qint32> rates;

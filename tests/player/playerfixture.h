@@ -3,6 +3,9 @@
 // sound files written into a temporary folder.
 
 #include "player/chart.h"
+#include "player/chartreader.h"
+#include "player/loader.h"
+#include "player/notetable.h"
 #include "player/playerhost.h"
 #include "player/samples.h"
 #include "player/sounddevice.h"
@@ -33,6 +36,7 @@ public:
         qint64 skipFrames;
         double dueMs;
         qint64 at; // the clock when play was called
+        qint64 sliceFrames = 0;
     };
 
     std::vector<Play> plays;
@@ -59,8 +63,8 @@ public:
         return buffers[n];
     }
     void stop(int n) override { stops.push_back(n); }
-    void play(int n, qint64 skipFrames, double dueMs) override {
-        plays.push_back({n, skipFrames, dueMs, platform::tickCount()});
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
+        plays.push_back({n, skipFrames, dueMs, platform::tickCount(), sliceFrames});
         if (onPlay) onPlay(plays.back());
     }
     void release(int n) override {
@@ -91,12 +95,24 @@ inline QByteArray chartText(std::initializer_list<std::string_view> lines,
     return text;
 }
 
+// Reads and finishes the chart as the loader does, without a file; the
+// chart's record names fileName as its file.
+inline void readFinished(const QByteArray& text, const QString& fileName = QStringLiteral("chart.bms")) {
+    modBMPlay::chart = {};
+    modBMPlay::chart.CurrentChart.FileName = fileName;
+    modBMPlay::chart.Format = chartFormatOf(fileName);
+    modBMPlay::readChartText(text, modBMPlay::chart);
+    ASSERT_GT(modBMPlay::chart.EventCount(), 0);
+    modBMPlay::FinishChart();
+}
+
 // Puts the player back as a fresh program has it: no device, no chart, no
 // queue, the window-less host.
 inline void resetPlayer() {
     modBMPlay::CloseSoundDevice();
     modBMPlay::sound = {};
     modBMPlay::chart = {};
+    modBMPlay::noteTable = {};
     modBMPlay::playback = {};
     modBMPlay::resetHost();
 }
