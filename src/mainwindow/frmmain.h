@@ -30,6 +30,7 @@ class QPushButton;
 class QTimer;
 class ToolBarControl;
 class TreeControl;
+struct WindowSettings;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -148,6 +149,10 @@ private:
 
     void shutDown();
     void mifile_Click(int index);
+    // The layout kept in the settings: restored before the window first
+    // shows, kept at shutdown (windowmemory.cpp).
+    void restoreLayout(const WindowSettings& saved);
+    WindowSettings keptLayout() const;
 
     // Handlers of the folder tree, the three lists, the popup menus, the
     // search panel and the toolbar.
@@ -172,6 +177,8 @@ private:
     void clearStack();
     void removeSelectedResults();
     void cmdSearch_Click();
+    // Ctrl+F: the search view, with the word box ready for typing.
+    void openSearchView();
     void tlbMain_ButtonClick(const QString& key);
     void newList();
     void openList();
