@@ -6,8 +6,9 @@
 // the WAV names their charts give. So a name is matched without regard to
 // case, with "\" as well as "/" between folders, and when nothing answers to
 // it, the same name is tried with the other extensions of ".wav", ".ogg",
-// ".flac" and ".mp3", in that order. Each folder, and each archive, is listed once and the listing
-// kept for the chart that plays: no name costs a lookup on disk of its own.
+// ".flac" and ".mp3", in that order. Each folder, and each archive, is listed
+// once and the listing kept for the chart that plays: no name costs a lookup
+// on disk of its own.
 
 #include <QHash>
 #include <QString>

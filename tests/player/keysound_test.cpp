@@ -212,6 +212,25 @@ TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
         << "every sample taken out is deleted once decoded";
 }
 
+// A bmson chart names its sounds per channel; they come from its own folder
+// inside the archive as a BMS chart's do, MP3s under WAV names included.
+TEST_P(PackArchive, ABmsonChartHearsItsOwnFoldersSamplesToo) {
+    RealtimeLoad = std::get<0>(GetParam()).realtime;
+    ArcRealtimeLoad = std::get<0>(GetParam()).arcRealtime;
+    const QByteArray json = R"({"info":{"title":"b","init_bpm":150},"sound_channels":[
+        {"name":"kick.wav","notes":[{"x":1,"y":0}]},{"name":"snd/Hat.wav","notes":[{"x":2,"y":240}]}]})";
+    const QString pack = writePack(
+        {testsupport::fileMember(QStringLiteral("songA/kick.wav"), soundBytes(SoundFormat::Wav, 11025)),
+         testsupport::fileMember(QStringLiteral("songB/b.bmson"), json),
+         testsupport::fileMember(QStringLiteral("songB/kick.mp3"), soundBytes(SoundFormat::Mp3, 22050)),
+         testsupport::fileMember(QStringLiteral("songB/snd/hat.wav"), soundBytes(SoundFormat::Wav, 32000))});
+
+    play(pack + QStringLiteral(">songB/b.bmson"));
+    EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("b"));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}, {2, 32000}}));
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Player, PackArchive,
     ::testing::Combine(::testing::Values(LoadSettings{"LoadedBeforePlay", false, false},
