@@ -174,8 +174,11 @@ protected:
         return file;
     }
 
-    // Prepares the chart and loads its samples as playback would.
+    // Prepares the chart and loads its samples as playback would, under the
+    // load settings of the case.
     void play(const QString& chartPath) {
+        RealtimeLoad = std::get<0>(GetParam()).realtime;
+        ArcRealtimeLoad = std::get<0>(GetParam()).arcRealtime;
         ASSERT_TRUE(PrepareChart(chartPath));
         for (int n = 0; n < kSampleCount; ++n)
             if (!chart.SampleName[size_t(n)].isEmpty()) LoadSample(n);
@@ -187,8 +190,6 @@ protected:
 // disk, whatever order the archive lists them in and whichever setting loads
 // them.
 TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
-    RealtimeLoad = std::get<0>(GetParam()).realtime;
-    ArcRealtimeLoad = std::get<0>(GetParam()).arcRealtime;
     const QByteArray chartText =
         playertest::chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV02 snd\\hat.wav", "#00111:0102"});
     const QString pack = writePack(
@@ -215,8 +216,6 @@ TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
 // A bmson chart names its sounds per channel; they come from its own folder
 // inside the archive as a BMS chart's do, MP3s under WAV names included.
 TEST_P(PackArchive, ABmsonChartHearsItsOwnFoldersSamplesToo) {
-    RealtimeLoad = std::get<0>(GetParam()).realtime;
-    ArcRealtimeLoad = std::get<0>(GetParam()).arcRealtime;
     const QByteArray json = R"({"info":{"title":"b","init_bpm":150},"sound_channels":[
         {"name":"kick.wav","notes":[{"x":1,"y":0}]},{"name":"snd/Hat.wav","notes":[{"x":2,"y":240}]}]})";
     const QString pack = writePack(
