@@ -1,5 +1,6 @@
 // Reading a large table of contents, extracting the members an import asks
 // for through a member list, and telling that a large program holds no archive.
+#include "archive/carc7zip.h"
 #include "archive/carcunlha.h"
 #include "archive/carcunrar.h"
 #include "archive/carcunzip.h"
@@ -87,6 +88,15 @@ void SetArcFileOf10000LzhMembers(benchmark::State& state) {
     listTenThousand<cArcUnlha>(state, path);
 }
 BENCHMARK(SetArcFileOf10000LzhMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A solid 7z (LZMA2) of the same members: the listing decodes the compressed
+// header and none of the members' data. Compare with SetArcFileOf10000Members.
+void SetArcFileOf10000SevenZipMembers(benchmark::State& state) {
+    static const QString path =
+        written(QStringLiteral("10000.7z"), testsupport::sevenZipArchive(tenThousandCharts()));
+    listTenThousand<cArc7zip>(state, path);
+}
+BENCHMARK(SetArcFileOf10000SevenZipMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A program of 32 MB that holds no archive: every format is asked, and those
 // that look behind a program search its first megabytes.

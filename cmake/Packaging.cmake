@@ -9,7 +9,7 @@ set(CPACK_PACKAGE_VENDOR "vesk developers")
 set(CPACK_PACKAGE_CONTACT "vesk developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of BMS rhythm-game charts with a preview player")
 set(CPACK_PACKAGE_DESCRIPTION "vesk keeps one catalogue of BMS rhythm-game charts from folders and
-archives (LZH, ZIP, CAB, RAR, self-extracting EXE): it reads every chart's
+archives (LZH, ZIP, CAB, RAR, 7z, self-extracting EXE): it reads every chart's
 header, files the charts into a folder tree of your own, finds them by a
 word, keeps a stack of picks, and plays a chart's keysounds in time with
 its tempo changes.")

@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return offset < 0 || length < 0 || offset > bytes.size() ? QByteArray() : bytes.mid(offset, length);
     };
     for (const arc::Format format :
-         {arc::Format::Lha, arc::Format::Zip, arc::Format::Cab, arc::Format::Rar}) {
+         {arc::Format::Lha, arc::Format::Zip, arc::Format::Cab, arc::Format::Rar, arc::Format::SevenZip}) {
         arc::StoredDirectory::read(format, readAt, bytes.size());
         arc::LibarchiveLayer layer(format, kFuzzMemberLimit);
         listThrough(layer, folders.archive);

@@ -132,15 +132,38 @@ bool lhaHolds(const ReadAt& readAt, qint64 at) {
     return true;
 }
 
+// --- 7z --------------------------------------------------------------------------
+
+constexpr QByteArrayView k7zMark("7z\xBC\xAF\x27\x1C", 6);
+// The start header: mark, version, the CRC-32 of the 20 bytes after it (where
+// the header at the end of the archive lies, its size and its own CRC).
+constexpr qint64 k7zStartHeaderBytes = 32;
+constexpr qsizetype k7zStartCrcAt = 8;
+constexpr qsizetype k7zCoveredAt = 12;
+
+// Every 7z archive there is has major version 0.
+bool sevenZipPlausible(QByteArrayView head) {
+    return head.size() >= k7zStartHeaderBytes && head.startsWith(k7zMark) && head[6] == 0;
+}
+
+bool sevenZipHolds(const ReadAt& readAt, qint64 at) {
+    const QByteArray start = readAt(at, k7zStartHeaderBytes);
+    return start.size() == k7zStartHeaderBytes &&
+           crc32(QByteArrayView(start).sliced(k7zCoveredAt)) == le32(start, k7zStartCrcAt);
+}
+
 const StartRule& ruleFor(Format format) {
     static const StartRule lha{"-l", 2, lhaPlausible, lhaHolds};
     static const StartRule cab{"MSCF", 0, cabPlausible, nullptr};
     static const StartRule rar{kRar4Mark.first(6), 0, rarPlausible, rarHolds}; // what both marks share
+    static const StartRule sevenZip{k7zMark, 0, sevenZipPlausible, sevenZipHolds};
     switch (format) {
     case Format::Lha:
         return lha;
     case Format::Cab:
         return cab;
+    case Format::SevenZip:
+        return sevenZip;
     case Format::Rar:
     case Format::Zip:
         break;

@@ -4,14 +4,14 @@
 // appended, and the program's size depends on the archiver and its options
 // (60 to 300 KB for the usual modules, more with icons and installers).
 // libarchive looks behind such a program only within a small window (LHA
-// 20 KiB, CAB 128 KiB, RAR from 64 to 128 KiB), so the layer finds the start
-// itself, as the archivers' own tools do, and hands libarchive the file from
-// there on.
+// 20 KiB, CAB 128 KiB, RAR from 64 to 128 KiB, 7z from 156 to 384 KiB), so
+// the layer finds the start itself, as the archivers' own tools do, and hands
+// libarchive the file from there on.
 //
 // A candidate counts only when the header found there holds together (RAR's
 // main header checksum, the fixed fields of a cabinet, an LHA header's
-// checksum or extension chain): the programs themselves hold the marks they
-// search for.
+// checksum or extension chain, the checksum of 7z's start header): the
+// programs themselves hold the marks they search for.
 
 #include "archive/layer.h"
 #include "archive/readat.h"

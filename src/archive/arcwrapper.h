@@ -1,5 +1,5 @@
 #pragma once
-// What the four archiver wrappers share. They differ only in the data of
+// What the archiver wrappers share. They differ only in the data of
 // WrapperTraits, and the ZIP wrapper in a few overrides of its own.
 
 #include "archive/carc.h"

@@ -14,7 +14,7 @@
 
 namespace arc {
 
-enum class Format { Lha, Zip, Cab, Rar };
+enum class Format { Lha, Zip, Cab, Rar, SevenZip };
 
 // One archive member as the find functions report it.
 struct MemberInfo {

@@ -7,7 +7,7 @@
 namespace arc {
 namespace {
 
-constexpr std::size_t kFormatCount = 4;
+constexpr std::size_t kFormatCount = 5;
 
 std::array<std::shared_ptr<Layer>, kFormatCount>& installed() {
     static std::array<std::shared_ptr<Layer>, kFormatCount> layers;
@@ -17,7 +17,8 @@ std::array<std::shared_ptr<Layer>, kFormatCount>& installed() {
 std::shared_ptr<Layer> realLayer(Format format) {
     static const std::array<std::shared_ptr<Layer>, kFormatCount> real = {
         std::make_shared<LibarchiveLayer>(Format::Lha), std::make_shared<LibarchiveLayer>(Format::Zip),
-        std::make_shared<LibarchiveLayer>(Format::Cab), std::make_shared<LibarchiveLayer>(Format::Rar)};
+        std::make_shared<LibarchiveLayer>(Format::Cab), std::make_shared<LibarchiveLayer>(Format::Rar),
+        std::make_shared<LibarchiveLayer>(Format::SevenZip)};
     return real[static_cast<std::size_t>(format)];
 }
 

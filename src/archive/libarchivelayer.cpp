@@ -6,13 +6,13 @@
 #include "archive/listingtext.h"
 #include "archive/memberinfo.h"
 #include "archive/memberselection.h"
+#include "archive/passover.h"
 #include "archive/resultcodes.h"
 #include "archive/storedfields.h"
 #include "support/cp932.h"
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <array>
 #include <cstring>
 
 namespace arc {
@@ -35,15 +35,6 @@ void writeOutput(const QString& text, QByteArray& output) {
 // Keeps the first failure of a command: later ones are usually its echo.
 void noteFailure(qint32& result, qint32 failure) {
     if (result == code::Success) result = failure;
-}
-
-// Reads every byte of the current member, which makes libarchive check it.
-bool readWholeMember(struct archive* reader) {
-    std::array<char, 64 * 1024> block;
-    la_ssize_t got;
-    while ((got = archive_read_data(reader, block.data(), block.size())) > 0) {
-    }
-    return got == 0;
 }
 
 bool headerRead(int status) {
@@ -76,6 +67,7 @@ struct LibarchiveLayer::OpenArchive {
 struct LibarchiveLayer::Member {
     struct archive_entry* entry = nullptr;
     QString path;
+    qint64 size = 0; // as the header states it; 0 when it states none
     const StoredFields* stored = nullptr;
 };
 
@@ -86,10 +78,10 @@ LibarchiveLayer::Step LibarchiveLayer::nextMember(OpenArchive& state, Member& me
     if (!headerRead(status)) return Step::Broken;
     if (!std::exchange(state.formatChecked, true) && !isOwnFormat(format_, reader)) return Step::OtherFormat;
     member.path = memberPath(member.entry);
-    const qint64 size = archive_entry_size_is_set(member.entry) ? archive_entry_size(member.entry) : 0;
+    member.size = archive_entry_size_is_set(member.entry) ? archive_entry_size(member.entry) : 0;
     // Every member is matched against the stored headers, chosen or not, so
     // that headers and members stay in step.
-    member.stored = state.stored.match(member.path, size, archive_read_header_position(reader));
+    member.stored = state.stored.match(member.path, member.size, archive_read_header_position(reader));
     if (member.stored && !member.stored->name.isEmpty())
         member.path = memberPath(member.entry, member.stored->name);
     return Step::Member;
@@ -140,7 +132,10 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
     qint64 spent = 0;
 
     struct archive* reader = state->opened.reader.get();
-    for (;;) {
+    PassOver passOver(format_ == Format::SevenZip);
+    // Once every member asked for is out, the rest is not read: in a solid
+    // archive (7z, RAR) even passing over a member means decompressing it.
+    while (!selection.allTaken()) {
         Member member;
         const Step step = nextMember(*state, member);
         if (step == Step::End) break;
@@ -153,10 +148,14 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
         const QString& path = member.path;
         if (archive_entry_filetype(entry) == AE_IFDIR) continue;
         const std::optional<QString> outputName = selection.take(path);
-        if (!outputName) continue;
+        if (!outputName) {
+            passOver.member(reader, member.size);
+            continue;
+        }
         const auto bareName = safeBareName(entry, path);
         if (!bareName) {
             log += QStringLiteral("Skipped ") + path + QLatin1Char('\n');
+            passOver.member(reader, member.size);
             continue;
         }
         const qint64 roomLeft = std::max<qint64>(0, room - spent);
@@ -167,6 +166,10 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
             folder->write(reader, entry, outputName->isEmpty() ? *bareName : *outputName, limit, bytes);
         spent += bytes;
         budget.spend(bytes);
+        if (bytes > 0)
+            passOver.read();
+        else
+            passOver.member(reader, member.size); // refused before its data was read
         if (written != code::Success) {
             noteFailure(result, written);
             log += QStringLiteral("Failed ") + path + QLatin1Char('\n');
@@ -214,7 +217,8 @@ bool LibarchiveLayer::checkArchive(const QString& path, qint32 mode) {
     const qint32 level = mode & kCheckLevelMask;
     if (level == kCheckHeadersOnly) return true;
     for (;;) {
-        if (level > kCheckAllHeaders && !readWholeMember(reader)) return false;
+        // Reading every byte makes libarchive check it.
+        if (level > kCheckAllHeaders && !readThrough(reader)) return false;
         status = archive_read_next_header(reader, &entry);
         if (status == ARCHIVE_EOF) return true;
         if (!headerRead(status)) return false;

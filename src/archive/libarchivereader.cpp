@@ -15,7 +15,7 @@ namespace {
 struct FormatModules {
     int (*enable)(struct archive*);
     int (*enableSecond)(struct archive*); // RAR 5 beside RAR 4, else null
-    const char* charsetModule;            // the module that takes "hdrcharset"
+    const char* charsetModule; // the module that takes "hdrcharset"; null when names carry their coding
 };
 
 FormatModules modulesOf(Format format) {
@@ -30,6 +30,9 @@ FormatModules modulesOf(Format format) {
         return {archive_read_support_format_cab, nullptr, "cab"};
     case Format::Rar:
         return {archive_read_support_format_rar, archive_read_support_format_rar5, "rar"};
+    case Format::SevenZip:
+        // 7z keeps every name in UTF-16, so there is no code page to choose.
+        return {archive_read_support_format_7zip, nullptr, nullptr};
     }
     return {archive_read_support_format_zip_seekable, nullptr, "zip"};
 }
@@ -43,7 +46,8 @@ ArchiveReader newReader(Format format) {
     const FormatModules modules = modulesOf(format);
     modules.enable(reader.get());
     if (modules.enableSecond) modules.enableSecond(reader.get());
-    archive_read_set_format_option(reader.get(), modules.charsetModule, "hdrcharset", "CP932");
+    if (modules.charsetModule)
+        archive_read_set_format_option(reader.get(), modules.charsetModule, "hdrcharset", "CP932");
     return reader;
 }
 
@@ -77,6 +81,8 @@ bool isOwnFormat(Format format, struct archive* reader) {
         return base == ARCHIVE_FORMAT_CAB;
     case Format::Rar:
         return base == ARCHIVE_FORMAT_RAR || base == ARCHIVE_FORMAT_RAR_V5;
+    case Format::SevenZip:
+        return base == ARCHIVE_FORMAT_7ZIP;
     }
     return false;
 }

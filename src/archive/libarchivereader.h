@@ -2,8 +2,8 @@
 // libarchive readers restricted to one of the layer formats. Each format gets
 // only its own reader modules, so an LHA layer never answers for a ZIP file.
 // Self-extracting files: ZIP's reader finds the central directory behind any
-// program; LHA, CAB and RAR archives are read from the start the layer found
-// behind it (see archivestart.h).
+// program; LHA, CAB, RAR and 7z archives are read from the start the layer
+// found behind it (see archivestart.h).
 
 #include "archive/archivefile.h"
 #include "archive/layer.h"

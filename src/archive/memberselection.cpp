@@ -1,5 +1,7 @@
 #include "archive/memberselection.h"
 
+#include <utility>
+
 namespace arc {
 namespace {
 
@@ -109,7 +111,7 @@ std::optional<QString> MemberSelection::take(QStringView memberPath) {
     if (!exact_.isEmpty()) {
         const QString path = normalizedMemberPath(memberPath);
         if (const auto exact = exact_.find(path); exact != exact_.end()) {
-            exact->takenExactly = true;
+            if (!std::exchange(exact->takenExactly, true)) ++takenExactly_;
             return exact->outputName;
         }
         if (const auto folded = byFolded_.constFind(path.toCaseFolded()); folded != byFolded_.cend()) {
@@ -124,6 +126,10 @@ std::optional<QString> MemberSelection::take(QStringView memberPath) {
     for (const QString& pattern : patterns_)
         if (memberMatchesPattern(pattern, memberPath)) return QString();
     return std::nullopt;
+}
+
+bool MemberSelection::allTaken() const {
+    return !all_ && patterns_.isEmpty() && !exact_.isEmpty() && takenExactly_ == exact_.size();
 }
 
 } // namespace arc

@@ -46,6 +46,10 @@ public:
     // as a stand-in until the exact one comes, which replaces it (both go
     // under the name asked for), and is passed over once the exact one is in.
     std::optional<QString> take(QStringView memberPath);
+    // True once every member path asked for has been taken as written and no
+    // pattern is asked for: no member met later can be chosen, so a walk
+    // through the archive may end there. (A path met twice is the first one's.)
+    bool allTaken() const;
 
 private:
     struct Chosen {
@@ -56,6 +60,7 @@ private:
     QHash<QString, Chosen> exact_;         // by normalised path, as written
     QHash<QString, QStringList> byFolded_; // the normalised paths by their case-folded form
     QStringList patterns_;
+    qsizetype takenExactly_ = 0; // the entries of exact_ taken as written
 };
 
 } // namespace arc

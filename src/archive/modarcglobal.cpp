@@ -1,5 +1,6 @@
 #include "archive/modarcglobal.h"
 
+#include "archive/carc7zip.h"
 #include "archive/carccab.h"
 #include "archive/carcunlha.h"
 #include "archive/carcunrar.h"
@@ -24,7 +25,8 @@ template <typename Wrapper> bool claimIfRecognised(const QString& path) {
 void DetectArchiver(const QString& path) {
     oArc.reset();
     claimIfRecognised<cArcUnlha>(path) || claimIfRecognised<cArcUnzip>(path) ||
-        claimIfRecognised<cArcCAB>(path) || claimIfRecognised<cArcUnrar>(path);
+        claimIfRecognised<cArcCAB>(path) || claimIfRecognised<cArcUnrar>(path) ||
+        claimIfRecognised<cArc7zip>(path);
 }
 
 QString ScratchFolder() {

@@ -5,7 +5,7 @@
 
 namespace modArcGlobal {
 
-// Empties oArc, then asks fresh wrappers in the order LHA, ZIP, CAB, RAR; a new
+// Empties oArc, then asks fresh wrappers in the order LHA, ZIP, CAB, RAR, 7z; a new
 // wrapper of the first kind that recognises the file goes into oArc.
 void DetectArchiver(const QString& path);
 

@@ -310,6 +310,7 @@ StoredDirectory StoredDirectory::read(Format format, const ReadAt& readAt, qint6
         if (directory.members_.empty()) directory.members_ = readRar5Blocks(readAt, fileSize);
         break;
     case Format::Cab:
+    case Format::SevenZip:
         break;
     }
     directory.used_.assign(directory.members_.size(), false);

@@ -8,7 +8,10 @@
 //
 // ZIP: the central directory. LHA: the member headers (CRC-16). RAR 4 and 5:
 // the file blocks (CRC-32, method; RAR 4 also the name, see rar4name.h). CAB
-// keeps no packed size or checksum per member.
+// keeps no packed size or checksum per member. 7z packs members together and
+// keeps their checksums in a header that is itself compressed as a rule:
+// reading them would mean decoding that header a second time after libarchive,
+// for texts nothing uses, so 7z members report none either.
 
 #include "archive/layer.h"
 #include "archive/readat.h"

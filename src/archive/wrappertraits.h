@@ -1,5 +1,5 @@
 #pragma once
-// Everything in which the four archiver wrappers differ, as data.
+// Everything in which the archiver wrappers differ, as data.
 
 #include "archive/layer.h"
 
@@ -25,5 +25,6 @@ extern const WrapperTraits Lha;
 extern const WrapperTraits Zip;
 extern const WrapperTraits Cab;
 extern const WrapperTraits Rar;
+extern const WrapperTraits SevenZip;
 
 } // namespace wrapperTraits

@@ -13,7 +13,8 @@ namespace {
 
 bool isArchiveExtension(const QString& extension) {
     static const QStringList archives{QStringLiteral("LZH"), QStringLiteral("ZIP"), QStringLiteral("CAB"),
-                                      QStringLiteral("RAR"), QStringLiteral("R00"), QStringLiteral("EXE")};
+                                      QStringLiteral("RAR"), QStringLiteral("R00"), QStringLiteral("7Z"),
+                                      QStringLiteral("EXE")};
     return archives.contains(extension);
 }
 
@@ -35,7 +36,7 @@ clsBMSList::ImportScope::~ImportScope() {
 }
 
 QString clsBMSList::ImportPatterns() {
-    return QStringLiteral("*.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe");
+    return QStringLiteral("*.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.7z;*.exe");
 }
 
 void clsBMSList::fileScannedEntry(BMSData&& entry) {

@@ -1,5 +1,6 @@
 #include "mainwindow/frmoption.h"
 
+#include "archive/carc7zip.h"
 #include "archive/carccab.h"
 #include "archive/carcunlha.h"
 #include "archive/carcunrar.h"
@@ -35,6 +36,7 @@ const Layer kLayers[] = {
     {u" Unzip32.dll: ", [] { return std::make_unique<cArcUnzip>(); }},
     {u" Cab32.dll: ", [] { return std::make_unique<cArcCAB>(); }},
     {u" Unrar32.dll: ", [] { return std::make_unique<cArcUnrar>(); }},
+    {u" 7-zip32.dll: ", [] { return std::make_unique<cArc7zip>(); }},
 };
 
 QLabel* makeLabel(const QString& text, const QPoint& place, QWidget* parent) {

@@ -10,7 +10,7 @@
 namespace {
 
 const QLatin1StringView kExtensions[] = {QLatin1StringView(".wav"), QLatin1StringView(".ogg"),
-                                         QLatin1StringView(".flac")};
+                                         QLatin1StringView(".flac"), QLatin1StringView(".mp3")};
 
 // The parts of a name between its "/" and "\" separators; empty parts (a
 // doubled separator) say nothing.

@@ -2,12 +2,13 @@
 // Finding the file that a chart names for a keysound.
 //
 // Charts are written on a system whose file names ignore letter case and use
-// "\" between folders, and chart packs often ship OGG or FLAC files under the
-// WAV names their charts give. So a name is matched without regard to case,
-// with "\" as well as "/" between folders, and when nothing answers to it, the
-// same name is tried with the other extensions of ".wav", ".ogg" and ".flac",
-// in that order. Each folder, and each archive, is listed once and the listing
-// kept for the chart that plays: no name costs a lookup on disk of its own.
+// "\" between folders, and chart packs often ship OGG, FLAC or MP3 files under
+// the WAV names their charts give. So a name is matched without regard to
+// case, with "\" as well as "/" between folders, and when nothing answers to
+// it, the same name is tried with the other extensions of ".wav", ".ogg",
+// ".flac" and ".mp3", in that order. Each folder, and each archive, is listed
+// once and the listing kept for the chart that plays: no name costs a lookup
+// on disk of its own.
 
 #include <QHash>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "player/sounddecoder.h"
 
+#include "player/mp3lengthframe.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -53,12 +55,18 @@ std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds,
     // Samples beyond full scale (floating-point files) are clipped, not wrapped.
     sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 
+    // An MP3's sound begins after the delays of its encoder and decoder; mpg123
+    // takes them off when the file's length frame allows, else the decoder's
+    // own is taken off here (see mp3lengthframe.h), so that notes sound on time.
+    const bool mp3 = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_MPEG_LAYER_III;
+    qint64 delayFrames = mp3 && !mp3HasLengthFrame(path) ? kMp3DecoderDelayFrames : 0;
+
     DecodedSound sound;
     sound.rate = info.samplerate;
     sound.channels = std::min(info.channels, 2);
     sound.leadFrames = std::max<qint64>(0, qint64(std::ceil(leadSeconds * info.samplerate)));
     const qint64 maxFrames = kMaxSoundSeconds * info.samplerate;
-    const qint64 claimed = std::clamp<qint64>(info.frames, 0, maxFrames);
+    const qint64 claimed = std::clamp<qint64>(info.frames - delayFrames, 0, maxFrames);
     const qint64 maxSamples = maxBytes / qint64(sizeof(qint16));
     const auto beyondBound = [&](qint64 samples) {
         if (samples <= maxSamples) return false;
@@ -75,11 +83,15 @@ std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds,
         const sf_count_t want = std::min<sf_count_t>(kChunkFrames, maxFrames - decoded);
         const sf_count_t got = sf_readf_short(file.get(), chunk.data(), want);
         if (got <= 0) break;
-        if (info.channels <= 2)
-            sound.samples.insert(sound.samples.end(), chunk.data(), chunk.data() + got * info.channels);
-        else
-            foldIntoStereo(chunk.data(), got, info.channels, sound.samples);
         decoded += got;
+        const sf_count_t delay = std::min<sf_count_t>(got, delayFrames);
+        delayFrames -= delay;
+        const qint16* kept = chunk.data() + delay * info.channels;
+        const sf_count_t keptFrames = got - delay;
+        if (info.channels <= 2)
+            sound.samples.insert(sound.samples.end(), kept, kept + keptFrames * info.channels);
+        else
+            foldIntoStereo(kept, keptFrames, info.channels, sound.samples);
         if (beyondBound(qint64(sound.samples.size()))) return std::nullopt;
     }
     if (sound.frames() == sound.leadFrames) return std::nullopt;

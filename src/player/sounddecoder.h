@@ -1,7 +1,8 @@
 #pragma once
-// Decoding a keysound file (WAV, OGG Vorbis, FLAC and whatever else libsndfile
-// reads) into 16-bit samples for the sound device. Mono and stereo stay as
-// they are; more channels are folded into stereo.
+// Decoding a keysound file (WAV, OGG Vorbis, FLAC, MP3 and whatever else
+// libsndfile reads) into 16-bit samples for the sound device. Mono and stereo
+// stay as they are; more channels are folded into stereo. An MP3 begins where
+// its sound does, without the delays of its encoder and decoder.
 
 #include <QString>
 #include <QtGlobal>

@@ -71,6 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("/o/"),
                     {QStringLiteral("pack\\snare.wav")},
                     {}},
+        CommandCase{"SevenZipPlayerMemberList",
+                    withDefault(4, QStringLiteral("\"/my songs/p.7z\" /tmp/v/bmtmp/ @/tmp/v/nhQrD2.tmp")),
+                    kExtract,
+                    QStringLiteral("/my songs/p.7z"),
+                    QStringLiteral("/tmp/v/bmtmp/"),
+                    {},
+                    {QStringLiteral("/tmp/v/nhQrD2.tmp")}},
         CommandCase{"QuotedMemberList",
                     withDefault(1, QStringLiteral("/s/p.zip /o/ @\"/tmp/a b/list.tmp\"")),
                     kExtract,
@@ -176,12 +183,14 @@ TEST(MemberSelectionNames, OnlyPlainFileNamesForExactPathsAreTaken) {
 }
 
 // Members met in archive order: what an extraction writes for each, and under
-// which name ("" its own).
+// which name ("" its own); and whether the walk through the archive may end
+// after the last of them.
 struct TakeCase {
     const char* name;
     QList<std::pair<QString, QString>> selectors; // path and output name
     QStringList members;
     QList<std::optional<QString>> taken;
+    bool allTaken;
 };
 
 class SelectionTakes : public ::testing::TestWithParam<TakeCase> {};
@@ -194,6 +203,7 @@ TEST_P(SelectionTakes, TheExactNameWins) {
     for (const QString& member : GetParam().members)
         taken.append(selection.take(member));
     EXPECT_EQ(taken, GetParam().taken);
+    EXPECT_EQ(selection.allTaken(), GetParam().allTaken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -201,26 +211,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TakeCase{"ExactFirstThenTwinPassedOver",
                                {{QStringLiteral("song/a.bms"), QString()}},
                                {QStringLiteral("song/a.bms"), QStringLiteral("Song/A.bms")},
-                               {QString(), std::nullopt}},
+                               {QString(), std::nullopt},
+                               true},
                       // The twin stands in under the name asked for, and the exact member
                       // then replaces it.
                       TakeCase{"TwinFirstIsReplacedByExact",
                                {{QStringLiteral("song/a.bms"), QString()}},
                                {QStringLiteral("Song/A.bms"), QStringLiteral("song/a.bms")},
-                               {QStringLiteral("a.bms"), QString()}},
+                               {QStringLiteral("a.bms"), QString()},
+                               true},
                       TakeCase{"TwinAloneIsTheFallback",
                                {{QStringLiteral("Song\\A.BMS"), QStringLiteral("x.tmp")}},
                                {QStringLiteral("song/a.bms")},
-                               {QStringLiteral("x.tmp")}},
+                               {QStringLiteral("x.tmp")},
+                               false},
                       TakeCase{"BothTwinsAskedForGoUnderTheirOwnNames",
                                {{QStringLiteral("s/a.bms"), QStringLiteral("one.tmp")},
                                 {QStringLiteral("S/A.bms"), QStringLiteral("two.tmp")}},
                                {QStringLiteral("S/A.bms"), QStringLiteral("s/a.bms")},
-                               {QStringLiteral("two.tmp"), QStringLiteral("one.tmp")}},
+                               {QStringLiteral("two.tmp"), QStringLiteral("one.tmp")},
+                               true},
                       TakeCase{"UnaskedMemberIsNotTaken",
                                {{QStringLiteral("s/a.bms"), QString()}},
                                {QStringLiteral("s/b.bms")},
-                               {std::nullopt}}),
+                               {std::nullopt},
+                               false},
+                      TakeCase{"EveryPathMetEndsTheWalk",
+                               {{QStringLiteral("s/a.bms"), QString()}, {QStringLiteral("b.wav"), QString()}},
+                               {QStringLiteral("b.wav"), QStringLiteral("s/a.bms")},
+                               {QString(), QString()},
+                               true},
+                      TakeCase{"APatternNeverEndsTheWalk",
+                               {{QStringLiteral("s/a.bms"), QString()}, {QStringLiteral("*.wav"), QString()}},
+                               {QStringLiteral("s/a.bms"), QStringLiteral("b.wav")},
+                               {QString(), QString()},
+                               false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Names that a file system or an archive may hold and that the command line

@@ -143,9 +143,10 @@ TEST_P(Extraction, StopsAMemberThatExpandsBeyondItsClaimAndTheLimit) {
         write(QStringLiteral("pack"), {lying, fileMember(QStringLiteral("ok.bms"), "ok")});
     ASSERT_FALSE(archive.isEmpty());
     const qint32 result = run(archive, QStringLiteral("*.*"), 4096);
-    // The ZIP and CAB readers notice the false size themselves; the others
-    // deliver the data, and the limit stops it.
-    if (GetParam().format == arc::Format::Zip || GetParam().format == arc::Format::Cab) {
+    // The ZIP, CAB and 7z readers notice the false size themselves; the
+    // others deliver the data, and the limit stops it.
+    const arc::Format format = GetParam().format;
+    if (format == arc::Format::Zip || format == arc::Format::Cab || format == arc::Format::SevenZip) {
         EXPECT_NE(result, arc::code::Success);
     } else {
         EXPECT_EQ(result, arc::code::DiskFull);
@@ -223,6 +224,127 @@ TEST_P(Extraction, IsReachedThroughTheWrapper) {
     EXPECT_TRUE(wrapper->OutPut().contains(QStringLiteral("pack/a.bms")));
     EXPECT_EQ(readAll(out + QStringLiteral("a.bms")), "A");
 }
+
+// Once the members asked for are out, the rest of the archive is not read (in
+// a solid archive, passing over a member means decompressing it): damage
+// after them goes unnoticed. Formats whose table of contents ends the file
+// cannot be cut short and still open.
+TEST(ExtractionEnd, IsTheLastMemberAskedFor) {
+    for (const FormatCase& format : kFormats) {
+        if (format.contentsAtEnd) continue;
+        SCOPED_TRACE(format.name);
+        QTemporaryDir dir;
+        const QByteArray whole = format.write({fileMember(QStringLiteral("a.bms"), QByteArray(3000, 'a')),
+                                               fileMember(QStringLiteral("b.bms"), QByteArray(3000, 'b'))});
+        const QString archive = writeArchive(dir, QStringLiteral("cut.bin"), whole.left(whole.size() - 100));
+        const QString out = dir.filePath(QStringLiteral("out/"));
+        arc::LibarchiveLayer layer(format.format);
+        QByteArray output(1000, '\0');
+        EXPECT_NE(layer.command(0, QStringLiteral("e ") + archive + QLatin1Char(' ') + out, output),
+                  arc::code::Success)
+            << "the whole archive is read to its damage";
+        EXPECT_EQ(layer.command(
+                      0, QStringLiteral("e ") + archive + QLatin1Char(' ') + out + QStringLiteral(" a.bms"),
+                      output),
+                  arc::code::Success);
+        EXPECT_EQ(readAll(out + QStringLiteral("a.bms")), QByteArray(3000, 'a'));
+    }
+}
+
+// Every method 7z archives are packed with, solid ones read through in order.
+struct SevenZipMethodCase {
+    const char* name;
+    testsupport::SevenZipMethod method;
+};
+
+class SevenZipMethods : public ::testing::TestWithParam<SevenZipMethodCase> {};
+
+TEST_P(SevenZipMethods, GiveBackEveryMember) {
+    QTemporaryDir dir;
+    QByteArray noise(20000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < noise.size(); ++i)
+        noise[i] = char((i * 7919) ^ (i >> 3));
+    const QByteArray chart = QByteArray("#TITLE packed\r\n#BPM 150\r\n").repeated(100);
+    const QByteArray bytes = testsupport::sevenZipArchive(
+        {fileMember(QStringLiteral("pack/a.bms"), chart), fileMember(QStringLiteral("pack/kick.wav"), noise),
+         fileMember(QStringLiteral("pack/empty.txt"), QByteArray()), folderMember(QStringLiteral("pack/"))},
+        GetParam().method);
+    ASSERT_FALSE(bytes.isEmpty()) << "libarchive writes this method";
+    const QString archive = writeArchive(dir, QStringLiteral("pack.7z"), bytes);
+    const QString out = dir.filePath(QStringLiteral("out/"));
+    arc::LibarchiveLayer layer(arc::Format::SevenZip);
+    QByteArray output(20800, '\0');
+    ASSERT_EQ(layer.command(0, QStringLiteral("e ") + archive + QLatin1Char(' ') + out, output),
+              arc::code::Success);
+    EXPECT_EQ(namesIn(out), (QStringList{QStringLiteral("a.bms"), QStringLiteral("empty.txt"),
+                                         QStringLiteral("kick.wav")}));
+    EXPECT_EQ(readAll(out + QStringLiteral("a.bms")), chart);
+    EXPECT_EQ(readAll(out + QStringLiteral("kick.wav")), noise);
+    EXPECT_EQ(readAll(out + QStringLiteral("empty.txt")), QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(Archives, SevenZipMethods,
+                         ::testing::Values(SevenZipMethodCase{"Lzma", testsupport::SevenZipMethod::Lzma1},
+                                           SevenZipMethodCase{"Lzma2", testsupport::SevenZipMethod::Lzma2},
+                                           SevenZipMethodCase{"Bzip2", testsupport::SevenZipMethod::Bzip2},
+                                           SevenZipMethodCase{"Deflate",
+                                                              testsupport::SevenZipMethod::Deflate},
+                                           SevenZipMethodCase{"Ppmd", testsupport::SevenZipMethod::Ppmd},
+                                           SevenZipMethodCase{"Copy", testsupport::SevenZipMethod::Copy}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A solid 7z whose members passed over before the chart come to a whole
+// number of 64 KiB, the buffer of libarchive's 7z reader: passed over for not
+// being asked for, or refused for their size.
+struct PassedOverCase {
+    const char* name;
+    QList<qsizetype> before; // the sizes of the members before the chart
+    QString selection;
+    qint64 limit;
+    qint32 result;
+};
+
+class SevenZipPassedOver : public ::testing::TestWithParam<PassedOverCase> {};
+
+TEST_P(SevenZipPassedOver, TheChartAfterThemComesOut) {
+    QTemporaryDir dir;
+    QList<ArchiveMember> members;
+    for (const qsizetype size : GetParam().before)
+        members.append(fileMember(QStringLiteral("pack/%1.wav").arg(members.size()), QByteArray(size, 'w')));
+    const QByteArray chart = "#TITLE after\r\n";
+    members.append(fileMember(QStringLiteral("pack/c.bms"), chart));
+    const QString archive =
+        writeArchive(dir, QStringLiteral("pack.7z"), testsupport::sevenZipArchive(members));
+    const QString out = dir.filePath(QStringLiteral("out/"));
+    arc::LibarchiveLayer layer(arc::Format::SevenZip, GetParam().limit);
+    QByteArray output(1000, '\0');
+    EXPECT_EQ(layer.command(0, QStringLiteral("e ") + archive + QLatin1Char(' ') + out + GetParam().selection,
+                            output),
+              GetParam().result);
+    EXPECT_EQ(readAll(out + QStringLiteral("c.bms")), chart);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archives, SevenZipPassedOver,
+    ::testing::Values(
+        PassedOverCase{"OneMebibyteNotAskedFor",
+                       {1 << 20},
+                       QStringLiteral(" *.bms"),
+                       arc::kMaxMemberBytes,
+                       arc::code::Success},
+        PassedOverCase{"TwoMakingUp64KiB",
+                       {40000, 25536},
+                       QStringLiteral(" pack/c.bms"),
+                       arc::kMaxMemberBytes,
+                       arc::code::Success},
+        PassedOverCase{"RefusedForItsSize", {1 << 20}, QStringLiteral(" *.*"), 100000, arc::code::DiskFull},
+        // Once a member has been read, libarchive passes over the others as it goes.
+        PassedOverCase{"AfterOneRead",
+                       {1000, 1 << 20},
+                       QStringLiteral(" pack/0.wav pack/c.bms"),
+                       arc::kMaxMemberBytes,
+                       arc::code::Success}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8Names, AreWrittenAsTheyAreStored) {
     QTemporaryDir dir;

@@ -122,7 +122,7 @@ TEST_P(EveryFormat, ChecksDeeperWithHigherModes) {
         EXPECT_TRUE(layer.checkArchive(complete, mode)) << mode;
     // Cut inside the second member's data: its header still reads, its data does not.
     const QString cut = writeArchive(dir, QStringLiteral("cut.bin"), whole.left(whole.size() - 100));
-    if (format.format != arc::Format::Zip) { // a ZIP without its end does not open at all
+    if (!format.contentsAtEnd) {
         EXPECT_TRUE(layer.checkArchive(cut, 0));
     }
     EXPECT_FALSE(layer.checkArchive(cut, 2));
@@ -165,6 +165,31 @@ TEST(ZipNames, FlaggedUtf8StayUtf8AndOthersAreCodePage932) {
         listAll(layer, writeArchive(dir, QStringLiteral("p.zip"), plain), QStringLiteral("*.*"));
     ASSERT_EQ(cp932Names.size(), 1u);
     EXPECT_EQ(cp932Names[0].path, QStringLiteral("曲/譜面.bms"));
+}
+
+// The sizes listed are those the header states, whatever the data holds: in a
+// header of one member (kept plain) and of several (packed).
+TEST(SevenZipSizes, AreTheHeadersClaims) {
+    QTemporaryDir dir;
+    testsupport::ArchiveMember claiming = fileMember(QStringLiteral("a.bms"), "tiny");
+    claiming.claimedSize = 12345;
+    arc::LibarchiveLayer layer(arc::Format::SevenZip);
+    const QString alone =
+        writeArchive(dir, QStringLiteral("alone.7z"), testsupport::sevenZipArchive({claiming}));
+    const auto one = listAll(layer, alone, QStringLiteral("*.*"));
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].originalSize, 12345);
+
+    claiming.claimedSize = qint64(5) << 30;
+    const QString several =
+        writeArchive(dir, QStringLiteral("several.7z"),
+                     testsupport::sevenZipArchive({fileMember(QStringLiteral("x.wav"), "xx"), claiming,
+                                                   fileMember(QStringLiteral("y.wav"), "yyy")}));
+    const auto three = listAll(layer, several, QStringLiteral("*.*"));
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].originalSize, 2);
+    EXPECT_EQ(three[1].originalSize, qint64(5) << 30);
+    EXPECT_EQ(three[2].originalSize, 3);
 }
 
 TEST(CabNames, MarkedUtf8StayUtf8) {

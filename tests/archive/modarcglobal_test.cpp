@@ -31,8 +31,8 @@ template <typename Wrapper> bool holds() {
     return dynamic_cast<Wrapper*>(oArc.get()) != nullptr;
 }
 
-TEST_F(Detection, AsksInTheOrderLhaZipCabRar) {
-    std::array<std::shared_ptr<FakeLayer>, 4> fakes;
+TEST_F(Detection, AsksInTheOrderLhaZipCabRar7z) {
+    std::array<std::shared_ptr<FakeLayer>, kWrappers.size()> fakes;
     for (std::size_t i = 0; i < fakes.size(); ++i) {
         fakes[i] = std::make_shared<FakeLayer>();
         arc::installLayer(kWrappers[i].format, fakes[i]);
@@ -54,6 +54,15 @@ TEST_F(Detection, AsksInTheOrderLhaZipCabRar) {
     modArcGlobal::DetectArchiver(QStringLiteral("/any.exe"));
     EXPECT_TRUE(holds<cArcUnrar>());
     EXPECT_EQ(fakes[3]->lastCheckMode, 0);
+
+    fakes[3]->recognises = false;
+    modArcGlobal::DetectArchiver(QStringLiteral("/any.exe"));
+    EXPECT_TRUE(holds<cArc7zip>());
+    EXPECT_EQ(fakes[4]->lastCheckMode, 0);
+
+    fakes[4]->recognises = false;
+    modArcGlobal::DetectArchiver(QStringLiteral("/any.exe"));
+    EXPECT_FALSE(oArc);
 }
 
 TEST_F(Detection, PutsAFreshWrapperWithDefaultSettingsIntoOArc) {

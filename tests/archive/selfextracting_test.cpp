@@ -2,6 +2,7 @@
 // size is detected, listed and extracted; a program that holds no archive,
 // or only things that look like the start of one, is not an archive.
 #include "archive/archivestart.h"
+#include "archive/carc7zip.h"
 #include "archive/carccab.h"
 #include "archive/carcunlha.h"
 #include "archive/carcunrar.h"
@@ -35,6 +36,8 @@ bool holdsWrapperOf(arc::Format format) {
         return dynamic_cast<cArcCAB*>(oArc.get()) != nullptr;
     case arc::Format::Rar:
         return dynamic_cast<cArcUnrar*>(oArc.get()) != nullptr;
+    case arc::Format::SevenZip:
+        return dynamic_cast<cArc7zip*>(oArc.get()) != nullptr;
     }
     return false;
 }
@@ -105,8 +108,8 @@ TEST_P(SelfExtracting, IsDetectedListedAndExtracted) {
     ASSERT_GE(count, 1);
     EXPECT_EQ(oArc->filepath(0), QStringLiteral("ソフト/"));
     EXPECT_EQ(oArc->Filename(0), QStringLiteral("表示.bms"));
-    // The stored checksum is read at the archive's place in the file too (CAB keeps none).
-    if (format().format != arc::Format::Cab) {
+    // The stored checksum is read at the archive's place in the file too.
+    if (format().checksums) {
         const quint32 crc =
             format().format == arc::Format::Lha ? testsupport::crc16(chart) : testsupport::crc32(chart);
         EXPECT_EQ(oArc->FileCRC(0),

@@ -234,6 +234,8 @@ TEST_F(ImportTest, EveryArchiveFormatImports) {
         {"pack.rar", testsupport::rar4Archive(members)},
         {"pack5.rar", testsupport::rar5Archive(members)},
         {"sfx.exe", testsupport::mzStub(4096) + testsupport::zipArchive(members)},
+        {"pack.7z", testsupport::sevenZipArchive(members)},
+        {"sfx7z.exe", testsupport::mzStub(4096) + testsupport::sevenZipArchive(members)},
     };
     for (const auto& archive : archives) {
         SCOPED_TRACE(archive.name);
@@ -244,6 +246,15 @@ TEST_F(ImportTest, EveryArchiveFormatImports) {
         EXPECT_EQ(filed(),
                   (std::vector<Filed>{{QStringLiteral("one"), 0, file + QStringLiteral(">sub/one.bms")}}));
     }
+}
+
+TEST_F(ImportTest, AFolderWalkTakesSevenZipArchivesToo) {
+    chart(QStringLiteral("f/a.bms"), QStringLiteral("a.bms"));
+    ASSERT_TRUE(testsupport::writeBytes(
+        path(QStringLiteral("f/pack.7z")),
+        testsupport::sevenZipArchive({chartMember(QStringLiteral("song/in.bms"), QStringLiteral("in 7z"))})));
+    list.SeekAdd(path(QStringLiteral("f")), 0);
+    EXPECT_EQ(titles(list), (QStringList{QStringLiteral("a.bms"), QStringLiteral("in 7z")}));
 }
 
 // Charts of today: long-note .bml, nine-key .pms and JSON .bmson files, from

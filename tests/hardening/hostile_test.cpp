@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -92,49 +93,66 @@ TEST_F(HostileTest, ArchiveMembersThatAimOutsideLandNowhereOnImportOrPlay) {
         fileMember(QStringLiteral("up/through-link.bms"), kChart),
         fileMember(QStringLiteral("ok.bms"), kChart),
     };
-    const QString archive = path(QStringLiteral("pack/hostile.zip"));
-    ASSERT_TRUE(testsupport::writeBytes(archive, testsupport::zipArchive(members)));
-    const auto before = outsideTheTemporaryFolder();
+    for (const auto& [name, bytes] :
+         {std::pair{QStringLiteral("hostile.zip"), testsupport::zipArchive(members)},
+          std::pair{QStringLiteral("hostile.7z"), testsupport::sevenZipArchive(members)}}) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString archive = path(QStringLiteral("pack/") + name);
+        ASSERT_TRUE(testsupport::writeBytes(archive, bytes));
+        const auto before = outsideTheTemporaryFolder();
+        list.ListClear();
 
-    list.ListAdd(archive, 0);
-    ASSERT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
-    EXPECT_EQ(modBMPlay::chart.CurrentChart.Title, QStringLiteral("ok"));
+        list.ListAdd(archive, 0);
+        ASSERT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
+        EXPECT_EQ(modBMPlay::chart.CurrentChart.Title, QStringLiteral("ok"));
 
-    EXPECT_EQ(outsideTheTemporaryFolder(), before);
-    EXPECT_TRUE(titles().contains(QStringLiteral("ok")));
-    // In the scratch folder nothing but plain files, each by its bare name.
-    for (const auto& [entry, what] : testsupport::folderSnapshot(sTempPath)) {
-        if (entry == sTempPath + QStringLiteral("bmtmp")) continue;
-        EXPECT_TRUE(what.startsWith("file:")) << qPrintable(entry);
-        EXPECT_EQ(QFileInfo(entry).path() + QLatin1Char('/'), sTempPath + QStringLiteral("bmtmp/"))
-            << qPrintable(entry);
+        EXPECT_EQ(outsideTheTemporaryFolder(), before);
+        EXPECT_TRUE(titles().contains(QStringLiteral("ok")));
+        // In the scratch folder nothing but plain files, each by its bare name.
+        for (const auto& [entry, what] : testsupport::folderSnapshot(sTempPath)) {
+            if (entry == sTempPath + QStringLiteral("bmtmp")) continue;
+            EXPECT_TRUE(what.startsWith("file:")) << qPrintable(entry);
+            EXPECT_EQ(QFileInfo(entry).path() + QLatin1Char('/'), sTempPath + QStringLiteral("bmtmp/"))
+                << qPrintable(entry);
+        }
     }
 }
 
 // A member that inflates from a small archive to more than any chart: the
 // import keeps its name with empty values, the player refuses it, memory
-// stays far below its size, and no copy stays behind.
+// stays far below its size, and no copy stays behind. In the solid 7z the
+// bomb is decompressed on the way to the chart after it, all the same.
 TEST_F(HostileTest, ArchiveBombIsExtractedWithinLimitsAndReadByNobody) {
     constexpr qsizetype kBombBytes = qsizetype(80) << 20;
-    const QString archive = path(QStringLiteral("bomb.zip"));
-    {
-        QByteArray bomb = kChart;
-        bomb.append(kBombBytes - bomb.size(), ' ');
-        ASSERT_TRUE(testsupport::writeBytes(
-            archive, testsupport::zipArchive({fileMember(QStringLiteral("bomb.bms"), bomb),
-                                              fileMember(QStringLiteral("ok.bms"), kChart)})));
-    }
-    ASSERT_LT(QFileInfo(archive).size(), kBombBytes / 100) << "not much of a bomb";
-    resetPeakMemory();
-    const qint64 startMb = peakMemoryMb();
+    using Writer = QByteArray (*)(const QList<testsupport::ArchiveMember>&);
+    const std::pair<QString, Writer> kinds[] = {
+        {QStringLiteral("bomb.zip"), [](const auto& members) { return testsupport::zipArchive(members); }},
+        {QStringLiteral("bomb.7z"),
+         [](const auto& members) { return testsupport::sevenZipArchive(members); }},
+    };
+    for (const auto& [name, write] : kinds) {
+        SCOPED_TRACE(qPrintable(name));
+        const QString archive = path(name);
+        {
+            QByteArray bomb = kChart;
+            bomb.append(kBombBytes - bomb.size(), ' ');
+            ASSERT_TRUE(
+                testsupport::writeBytes(archive, write({fileMember(QStringLiteral("bomb.bms"), bomb),
+                                                        fileMember(QStringLiteral("ok.bms"), kChart)})));
+        }
+        ASSERT_LT(QFileInfo(archive).size(), kBombBytes / 100) << "not much of a bomb";
+        list.ListClear();
+        resetPeakMemory();
+        const qint64 startMb = peakMemoryMb();
 
-    list.ListAdd(archive, 0);
-    EXPECT_EQ(titles(), (QStringList{QString(), QStringLiteral("ok")}));
-    EXPECT_EQ(list.tables().entries[1].FileName, archive + QStringLiteral(">bomb.bms"));
-    EXPECT_FALSE(modBMPlay::PrepareChart(archive + QStringLiteral(">bomb.bms")));
-    EXPECT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
-    expectPeakBelow(startMb, 48);
-    EXPECT_FALSE(QFileInfo::exists(sTempPath + QStringLiteral("bomb.bms"))) << "the import's copy stayed";
+        list.ListAdd(archive, 0);
+        EXPECT_EQ(titles(), (QStringList{QString(), QStringLiteral("ok")}));
+        EXPECT_EQ(list.tables().entries[1].FileName, archive + QStringLiteral(">bomb.bms"));
+        EXPECT_FALSE(modBMPlay::PrepareChart(archive + QStringLiteral(">bomb.bms")));
+        EXPECT_TRUE(modBMPlay::PrepareChart(archive + QStringLiteral(">ok.bms")));
+        expectPeakBelow(startMb, 48);
+        EXPECT_FALSE(QFileInfo::exists(sTempPath + QStringLiteral("bomb.bms"))) << "the import's copy stayed";
+    }
 }
 
 // More members than a table of contents holds: the listing stops at its

@@ -87,12 +87,13 @@ TEST_F(Options, InformationNamesTheTypesAndEveryLayerWithItsVersionAndLibrary) {
     ASSERT_TRUE(credit.contains(s("libarchive")));
     const QStringList expected = {
         s("[認識ファイル形式]"),
-        s(" *.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe"),
+        s(" *.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.7z;*.exe"),
         s("[アーカイバDLLのバージョン]"),
         s(" Unlha32.dll: \t1.00") + credit,
         s(" Unzip32.dll: \t1.00") + credit,
         s(" Cab32.dll: \t1.00") + credit,
         s(" Unrar32.dll: \t1.00") + credit,
+        s(" 7-zip32.dll: \t1.00") + credit,
         {},
     };
     withOptionsOpen([&](frmOption& dialog) {
@@ -111,15 +112,17 @@ TEST_F(Options, LayersThatCannotBeReachedShowNotInstalledEachOnItsLine) {
     arc::installLayer(arc::Format::Rar, missing);
 
     const QStringList lines = frmOption::ArcInfoText().split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 8);
+    ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[3], s(" Unlha32.dll: \tNot Installed"));
     EXPECT_TRUE(lines[4].startsWith(s(" Unzip32.dll: \t0.79 by "))) << lines[4].toStdString();
     EXPECT_TRUE(lines[5].startsWith(s(" Cab32.dll: \t1.00 by "))) << "the real layer";
     EXPECT_EQ(lines[6], s(" Unrar32.dll: \tNot Installed"));
+    EXPECT_TRUE(lines[7].startsWith(s(" 7-zip32.dll: \t1.00 by "))) << "the real layer";
 
     arc::installLayer(arc::Format::Zip, missing);
     arc::installLayer(arc::Format::Cab, missing);
-    for (const QString& line : frmOption::ArcInfoText().split(QLatin1Char('\n')).mid(3, 4))
+    arc::installLayer(arc::Format::SevenZip, missing);
+    for (const QString& line : frmOption::ArcInfoText().split(QLatin1Char('\n')).mid(3, 5))
         EXPECT_TRUE(line.endsWith(s("Not Installed"))) << line.toStdString();
 }
 

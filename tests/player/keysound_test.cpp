@@ -1,6 +1,6 @@
 // Finding keysounds as charts name them: letter case, "\" between folders,
-// OGG and FLAC files under WAV names, in folders, and in archives, where each
-// chart's samples are those of its own folder inside the archive.
+// OGG, FLAC and MP3 files under WAV names, in folders, and in archives, where
+// each chart's samples are those of its own folder inside the archive.
 #include "archive/modarcglobal.h"
 #include "archivewriters.h"
 #include "player/keysoundlookup.h"
@@ -8,6 +8,8 @@
 #include "player/playbms.h"
 #include "player/scheduler.h"
 #include "playerfixture.h"
+
+#include <tuple>
 
 using namespace modBMPlay;
 using playertest::chartText;
@@ -53,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"OggUnderWavName", {"x.ogg"}, "x.wav", "x.ogg"},
                       LookupCase{"FlacUnderWavName", {"x.flac"}, "x.wav", "x.flac"},
                       LookupCase{"OggBeforeFlac", {"x.flac", "x.ogg"}, "x.wav", "x.ogg"},
+                      LookupCase{"Mp3UnderWavName", {"x.mp3"}, "x.wav", "x.mp3"},
+                      LookupCase{"FlacBeforeMp3", {"x.mp3", "x.flac"}, "x.wav", "x.flac"},
+                      LookupCase{"Mp3AsWritten", {"x.mp3", "x.wav"}, "x.mp3", "x.mp3"},
+                      LookupCase{"WavUnderMp3Name", {"x.ogg", "x.wav"}, "x.MP3", "x.wav"},
                       LookupCase{"WavUnderOggName", {"x.wav", "x.flac"}, "x.OGG", "x.wav"},
                       LookupCase{"FallbackInOtherCase", {"Snd/X.Ogg"}, "snd\\x.wav", "Snd/X.Ogg"},
                       LookupCase{"NameWithoutExtension", {"x.wav"}, "x", "x.wav"},
@@ -118,6 +124,26 @@ TEST_F(KeysoundTest, ChartInAFolderFindsOggAndFlacUnderOtherCasesAndFolders) {
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
 }
 
+// Packs of today: MP3 keysounds under the WAV names their charts give, or
+// named as they are, in a folder and in a 7z archive.
+TEST_F(KeysoundTest, Mp3KeysoundsAreFoundUnderWavNamesAndTheirOwn) {
+    const QByteArray chart = chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV02 snd\\Hat.MP3", "#00011:0102"});
+    writeSoundFile(QStringLiteral("song/kick.mp3"), SoundFormat::Mp3, 22050);
+    writeSoundFile(QStringLiteral("song/snd/hat.mp3"), SoundFormat::Mp3, 16000);
+    ASSERT_TRUE(PrepareChart(writeChart(QStringLiteral("song/c.bms"), chart)));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}, {2, 16000}}));
+
+    const QString pack = path(QStringLiteral("pack.7z"));
+    ASSERT_TRUE(testsupport::writeBytes(
+        pack, testsupport::sevenZipArchive({testsupport::fileMember(QStringLiteral("song/c.bms"), chart),
+                                            testsupport::fileMember(QStringLiteral("song/kick.mp3"),
+                                                                    soundBytes(SoundFormat::Mp3, 32000)),
+                                            testsupport::fileMember(QStringLiteral("song/snd/hat.mp3"),
+                                                                    soundBytes(SoundFormat::Mp3, 24000))})));
+    ASSERT_TRUE(PrepareChart(pack + QStringLiteral(">song/c.bms")));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
+}
+
 // The settings that decide when an archive chart's samples come out of it.
 struct LoadSettings {
     const char* name;
@@ -125,10 +151,34 @@ struct LoadSettings {
     bool arcRealtime;
 };
 
-class PackArchive : public KeysoundTest, public ::testing::WithParamInterface<LoadSettings> {
+// The archive kinds a pack comes in: ZIP, and 7z, whose members are packed
+// together and come out in one pass through the archive.
+struct PackKind {
+    const char* name;
+    const char* extension;
+    QByteArray (*write)(const QList<testsupport::ArchiveMember>&);
+};
+
+const PackKind kPackKinds[] = {
+    {"Zip", ".zip", [](const auto& members) { return testsupport::zipArchive(members); }},
+    {"SevenZip", ".7z", [](const auto& members) { return testsupport::sevenZipArchive(members); }},
+};
+
+class PackArchive : public KeysoundTest,
+                    public ::testing::WithParamInterface<std::tuple<LoadSettings, PackKind>> {
 protected:
-    // Prepares the chart and loads its samples as playback would.
+    QString writePack(const QList<testsupport::ArchiveMember>& members) {
+        const PackKind& kind = std::get<1>(GetParam());
+        const QString file = path(QStringLiteral("pack") + QLatin1String(kind.extension));
+        EXPECT_TRUE(testsupport::writeBytes(file, kind.write(members)));
+        return file;
+    }
+
+    // Prepares the chart and loads its samples as playback would, under the
+    // load settings of the case.
     void play(const QString& chartPath) {
+        RealtimeLoad = std::get<0>(GetParam()).realtime;
+        ArcRealtimeLoad = std::get<0>(GetParam()).arcRealtime;
         ASSERT_TRUE(PrepareChart(chartPath));
         for (int n = 0; n < kSampleCount; ++n)
             if (!chart.SampleName[size_t(n)].isEmpty()) LoadSample(n);
@@ -140,12 +190,9 @@ protected:
 // disk, whatever order the archive lists them in and whichever setting loads
 // them.
 TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
-    RealtimeLoad = GetParam().realtime;
-    ArcRealtimeLoad = GetParam().arcRealtime;
     const QByteArray chartText =
         playertest::chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV02 snd\\hat.wav", "#00111:0102"});
-    const QString zip = writeZip(
-        QStringLiteral("pack.zip"),
+    const QString pack = writePack(
         {testsupport::fileMember(QStringLiteral("songB/b.bms"), chartText),
          testsupport::fileMember(QStringLiteral("songB/kick.wav"), soundBytes(SoundFormat::Wav, 22050)),
          testsupport::fileMember(QStringLiteral("songA/kick.wav"), soundBytes(SoundFormat::Wav, 11025)),
@@ -155,23 +202,44 @@ TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
          testsupport::fileMember(QStringLiteral("songA/a.bms"), chartText),
          testsupport::fileMember(QStringLiteral("top.bms"), chartText)});
 
-    play(zip + QStringLiteral(">songB/b.bms"));
+    play(pack + QStringLiteral(">songB/b.bms"));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}, {2, 32000}}));
-    play(zip + QStringLiteral(">songA/a.bms"));
+    play(pack + QStringLiteral(">songA/a.bms"));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 11025}, {2, 16000}}));
     // At the top of the archive there is no kick, and the hat is the top one.
-    play(zip + QStringLiteral(">top.bms"));
+    play(pack + QStringLiteral(">top.bms"));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{2, 8000}}));
     EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList())
         << "every sample taken out is deleted once decoded";
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, PackArchive,
-                         ::testing::Values(LoadSettings{"LoadedBeforePlay", false, false},
-                                           LoadSettings{"LoadedWhilePlaying", true, false},
-                                           LoadSettings{"TakenOutWhilePlaying", true, true},
-                                           LoadSettings{"ArchiveSettingAlone", false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A bmson chart names its sounds per channel; they come from its own folder
+// inside the archive as a BMS chart's do, MP3s under WAV names included.
+TEST_P(PackArchive, ABmsonChartHearsItsOwnFoldersSamplesToo) {
+    const QByteArray json = R"({"info":{"title":"b","init_bpm":150},"sound_channels":[
+        {"name":"kick.wav","notes":[{"x":1,"y":0}]},{"name":"snd/Hat.wav","notes":[{"x":2,"y":240}]}]})";
+    const QString pack = writePack(
+        {testsupport::fileMember(QStringLiteral("songA/kick.wav"), soundBytes(SoundFormat::Wav, 11025)),
+         testsupport::fileMember(QStringLiteral("songB/b.bmson"), json),
+         testsupport::fileMember(QStringLiteral("songB/kick.mp3"), soundBytes(SoundFormat::Mp3, 22050)),
+         testsupport::fileMember(QStringLiteral("songB/snd/hat.wav"), soundBytes(SoundFormat::Wav, 32000))});
+
+    play(pack + QStringLiteral(">songB/b.bmson"));
+    EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("b"));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}, {2, 32000}}));
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, PackArchive,
+    ::testing::Combine(::testing::Values(LoadSettings{"LoadedBeforePlay", false, false},
+                                         LoadSettings{"LoadedWhilePlaying", true, false},
+                                         LoadSettings{"TakenOutWhilePlaying", true, true},
+                                         LoadSettings{"ArchiveSettingAlone", false, true}),
+                       ::testing::ValuesIn(kPackKinds)),
+    [](const auto& info) {
+        return std::string(std::get<1>(info.param).name) + "_" + std::get<0>(info.param).name;
+    });
 
 // Only what the chart names comes out of its archive, and what came out and
 // was not loaded goes when the chart does.

@@ -5,9 +5,12 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace testsupport {
 namespace {
@@ -45,10 +48,13 @@ quint16 dosTime(const QDateTime& time) {
     return quint16((clock.hour() << 11) | (clock.minute() << 5) | (clock.second() / 2));
 }
 
-// --- ZIP through libarchive ----------------------------------------------------
+// --- ZIP and 7z through libarchive ---------------------------------------------
 
 struct WriteFree {
     void operator()(struct archive* writer) const noexcept { archive_write_free(writer); }
+};
+struct ReadFree {
+    void operator()(struct archive* reader) const noexcept { archive_read_free(reader); }
 };
 struct EntryFree {
     void operator()(struct archive_entry* entry) const noexcept { archive_entry_free(entry); }
@@ -57,6 +63,43 @@ struct EntryFree {
 la_ssize_t appendTo(struct archive*, void* target, const void* data, size_t size) {
     static_cast<QByteArray*>(target)->append(static_cast<const char*>(data), qsizetype(size));
     return la_ssize_t(size);
+}
+
+// Writes the members through a writer whose format `configure` has set.
+QByteArray writtenByLibarchive(const QList<ArchiveMember>& members,
+                               const std::function<void(struct archive*)>& configure) {
+    support::ensureUtf8Ctype();
+    QByteArray out;
+    const std::unique_ptr<struct archive, WriteFree> writer(archive_write_new());
+    configure(writer.get());
+    archive_write_set_bytes_in_last_block(writer.get(), 1);
+    archive_write_open(writer.get(), &out, nullptr, appendTo, nullptr);
+    for (const ArchiveMember& member : members) {
+        const std::unique_ptr<struct archive_entry, EntryFree> entry(archive_entry_new());
+        archive_entry_update_pathname_utf8(entry.get(), member.name.toUtf8().constData());
+        archive_entry_set_mtime(entry.get(), member.modified.toSecsSinceEpoch(), 0);
+        switch (member.kind) {
+        case ArchiveMember::Kind::File:
+            archive_entry_set_filetype(entry.get(), AE_IFREG);
+            archive_entry_set_perm(entry.get(), 0644);
+            archive_entry_set_size(entry.get(), member.data.size());
+            break;
+        case ArchiveMember::Kind::Folder:
+            archive_entry_set_filetype(entry.get(), AE_IFDIR);
+            archive_entry_set_perm(entry.get(), 0755);
+            break;
+        case ArchiveMember::Kind::Symlink:
+            archive_entry_set_filetype(entry.get(), AE_IFLNK);
+            archive_entry_set_perm(entry.get(), 0777);
+            archive_entry_update_symlink_utf8(entry.get(), member.linkTarget.toUtf8().constData());
+            break;
+        }
+        archive_write_header(writer.get(), entry.get());
+        if (member.kind == ArchiveMember::Kind::File)
+            archive_write_data(writer.get(), member.data.constData(), std::size_t(member.data.size()));
+    }
+    archive_write_close(writer.get());
+    return out;
 }
 
 // Sets the original size of the n-th member in both the local header and the
@@ -247,6 +290,197 @@ QByteArray rar5FileBlock(const ArchiveMember& member) {
     return rar5Block(2, kDataFollows, fields) + member.data;
 }
 
+// --- 7z claims -----------------------------------------------------------------
+
+// The start header: mark and version, the CRC-32 of the next 20 bytes, where
+// the header lies after the start header, its size and its CRC-32.
+constexpr qsizetype k7zStartBytes = 32;
+constexpr qsizetype k7zStartCrcAt = 8;
+constexpr qsizetype k7zNextOffsetAt = 12;
+constexpr qsizetype k7zNextSizeAt = 20;
+constexpr qsizetype k7zNextCrcAt = 28;
+
+// The property ids of the header.
+enum : quint8 {
+    k7zEnd = 0x00,
+    k7zHeader = 0x01,
+    k7zMainStreams = 0x04,
+    k7zPackInfo = 0x06,
+    k7zUnpackInfo = 0x07,
+    k7zSize = 0x09,
+    k7zFolder = 0x0B,
+    k7zCodersUnpackSize = 0x0C,
+    k7zEncodedHeader = 0x17,
+};
+
+// Reads the header of an archive this file's writer made; any other shape
+// stops the reading with `ok` false.
+struct SevenZipCursor {
+    const QByteArray& bytes;
+    qsizetype at = 0;
+    bool ok = true;
+
+    quint8 byte() {
+        ok = ok && at < bytes.size();
+        return ok ? quint8(bytes[at++]) : 0;
+    }
+    // A number: the high bits of the first byte tell how many bytes follow,
+    // low byte first; the first byte's other bits are the highest ones.
+    quint64 number() {
+        const quint8 first = byte();
+        int extra = 0;
+        while (extra < 8 && (first & (0x80 >> extra)))
+            ++extra;
+        quint64 value = 0;
+        for (int i = 0; i < extra; ++i)
+            value |= quint64(byte()) << (8 * i);
+        if (extra < 8) value |= quint64(first & (0xFF >> (extra + 1))) << (8 * extra);
+        return value;
+    }
+    void expect(quint8 id) { ok = ok && byte() == id; }
+    QByteArray take(quint64 count) {
+        ok = ok && count <= quint64(bytes.size() - at);
+        const QByteArray taken = ok ? bytes.mid(at, qsizetype(count)) : QByteArray();
+        at += taken.size();
+        return taken;
+    }
+    // A folder of one coder, as the writer makes them; the coder's properties.
+    QByteArray oneCoderFolder() {
+        expect(1);
+        const quint8 flags = byte();
+        take(flags & 0x0F);
+        return (flags & 0x20) ? take(number()) : QByteArray();
+    }
+};
+
+void put7zNumber(QByteArray& out, quint64 value) {
+    quint8 first = 0;
+    QByteArray low;
+    for (quint8 mask = 0x80; mask != 0 && value >= mask; mask >>= 1) {
+        low.append(char(value & 0xFF));
+        value >>= 8;
+        first |= mask;
+    }
+    if (low.size() < 8) first |= quint8(value);
+    out.append(char(first));
+    out.append(low);
+}
+
+// LZMA data decoded by libarchive's own filter, handed the ".lzma" form:
+// the coder's five property bytes, the decoded size, the data.
+QByteArray lzmaDecoded(const QByteArray& properties, quint64 size, const QByteArray& packed) {
+    QByteArray alone = properties;
+    put<quint64>(alone, size);
+    alone += packed;
+    const std::unique_ptr<struct archive, ReadFree> reader(archive_read_new());
+    archive_read_support_filter_lzma(reader.get());
+    archive_read_support_format_raw(reader.get());
+    struct archive_entry* entry = nullptr;
+    if (archive_read_open_memory(reader.get(), alone.constData(), std::size_t(alone.size())) != ARCHIVE_OK ||
+        archive_read_next_header(reader.get(), &entry) != ARCHIVE_OK)
+        return QByteArray();
+    QByteArray decoded(qsizetype(size), '\0');
+    return archive_read_data(reader.get(), decoded.data(), decoded.size()) == la_ssize_t(size) ? decoded
+                                                                                               : QByteArray();
+}
+
+// The header, plain, and where it begins in the archive (the packed data
+// ends there); libarchive's writer packs the header with LZMA when the
+// archive holds more than one member.
+QByteArray plain7zHeader(const QByteArray& archive, qsizetype& headerAt) {
+    headerAt = k7zStartBytes + qsizetype(qFromLittleEndian<quint64>(archive.constData() + k7zNextOffsetAt));
+    const QByteArray next = archive.mid(headerAt);
+    if (next.startsWith(char(k7zHeader))) return next;
+    SevenZipCursor header{next};
+    header.expect(k7zEncodedHeader);
+    header.expect(k7zPackInfo);
+    const quint64 packedAt = header.number();
+    header.expect(1);
+    header.expect(k7zSize);
+    const quint64 packedSize = header.number();
+    header.expect(k7zEnd);
+    header.expect(k7zUnpackInfo);
+    header.expect(k7zFolder);
+    header.expect(1);
+    header.expect(0);
+    const QByteArray properties = header.oneCoderFolder();
+    header.expect(k7zCodersUnpackSize);
+    const quint64 size = header.number();
+    if (!header.ok) return QByteArray();
+    headerAt = k7zStartBytes + qsizetype(packedAt);
+    return lzmaDecoded(properties, size, archive.mid(headerAt, qsizetype(packedSize)));
+}
+
+// Writes each member's claimed size over the unpacked size of its stream in
+// an archive written with "copy", where the n-th member with data has the
+// n-th stream; the header goes back plain. Empty when the header is not of
+// the shape the writer makes.
+QByteArray with7zClaims(const QByteArray& archive, const QList<ArchiveMember>& members) {
+    qsizetype headerAt = 0;
+    const QByteArray plain = plain7zHeader(archive, headerAt);
+    SevenZipCursor header{plain};
+    header.expect(k7zHeader);
+    header.expect(k7zMainStreams);
+    header.expect(k7zPackInfo);
+    header.number();
+    const quint64 streams = header.number();
+    header.expect(k7zSize);
+    for (quint64 i = 0; i < streams && header.ok; ++i)
+        header.number();
+    header.expect(k7zEnd);
+    header.expect(k7zUnpackInfo);
+    header.expect(k7zFolder);
+    header.ok = header.ok && header.number() == streams; // a folder for each stream
+    header.expect(0);
+    for (quint64 i = 0; i < streams && header.ok; ++i)
+        header.oneCoderFolder();
+    header.expect(k7zCodersUnpackSize);
+    const qsizetype sizesAt = header.at;
+    std::vector<quint64> sizes;
+    for (quint64 i = 0; i < streams && header.ok; ++i)
+        sizes.push_back(header.number());
+    if (!header.ok) return QByteArray();
+
+    std::size_t stream = 0;
+    for (const ArchiveMember& member : members) {
+        const bool hasData = member.kind == ArchiveMember::Kind::Symlink ||
+                             (member.kind == ArchiveMember::Kind::File && !member.data.isEmpty());
+        if (!hasData || stream == sizes.size()) continue;
+        if (member.claimedSize >= 0) sizes[stream] = quint64(member.claimedSize);
+        ++stream;
+    }
+    QByteArray rewritten = plain.left(sizesAt);
+    for (const quint64 size : sizes)
+        put7zNumber(rewritten, size);
+    rewritten += plain.mid(header.at);
+
+    QByteArray out = archive.left(headerAt) + rewritten;
+    qToLittleEndian<quint64>(quint64(headerAt - k7zStartBytes), out.data() + k7zNextOffsetAt);
+    qToLittleEndian<quint64>(quint64(rewritten.size()), out.data() + k7zNextSizeAt);
+    qToLittleEndian<quint32>(crc32(rewritten), out.data() + k7zNextCrcAt);
+    qToLittleEndian<quint32>(crc32(out.mid(k7zNextOffsetAt, k7zStartBytes - k7zNextOffsetAt)),
+                             out.data() + k7zStartCrcAt);
+    return out;
+}
+
+const char* sevenZipMethodOption(SevenZipMethod method) {
+    switch (method) {
+    case SevenZipMethod::Lzma1:
+        return "compression=lzma1";
+    case SevenZipMethod::Lzma2:
+        return "compression=lzma2";
+    case SevenZipMethod::Bzip2:
+        return "compression=bzip2";
+    case SevenZipMethod::Deflate:
+        return "compression=deflate";
+    case SevenZipMethod::Ppmd:
+        return "compression=ppmd";
+    case SevenZipMethod::Copy:
+        break;
+    }
+    return "compression=copy";
+}
+
 } // namespace
 
 QDateTime ArchiveMember::defaultModified() {
@@ -276,40 +510,12 @@ ArchiveMember linkMember(const QString& name, const QString& target) {
 }
 
 QByteArray zipArchive(const QList<ArchiveMember>& members, NameCoding names, ZipMethod method) {
-    support::ensureUtf8Ctype();
-    QByteArray out;
-    const std::unique_ptr<struct archive, WriteFree> writer(archive_write_new());
-    archive_write_set_format_zip(writer.get());
-    archive_write_set_bytes_in_last_block(writer.get(), 1);
-    archive_write_set_options(writer.get(),
-                              names == NameCoding::Utf8 ? "hdrcharset=UTF-8" : "hdrcharset=CP932");
-    if (method == ZipMethod::Store) archive_write_set_options(writer.get(), "compression=store");
-    archive_write_open(writer.get(), &out, nullptr, appendTo, nullptr);
-    for (const ArchiveMember& member : members) {
-        const std::unique_ptr<struct archive_entry, EntryFree> entry(archive_entry_new());
-        archive_entry_update_pathname_utf8(entry.get(), member.name.toUtf8().constData());
-        archive_entry_set_mtime(entry.get(), member.modified.toSecsSinceEpoch(), 0);
-        switch (member.kind) {
-        case ArchiveMember::Kind::File:
-            archive_entry_set_filetype(entry.get(), AE_IFREG);
-            archive_entry_set_perm(entry.get(), 0644);
-            archive_entry_set_size(entry.get(), member.data.size());
-            break;
-        case ArchiveMember::Kind::Folder:
-            archive_entry_set_filetype(entry.get(), AE_IFDIR);
-            archive_entry_set_perm(entry.get(), 0755);
-            break;
-        case ArchiveMember::Kind::Symlink:
-            archive_entry_set_filetype(entry.get(), AE_IFLNK);
-            archive_entry_set_perm(entry.get(), 0777);
-            archive_entry_update_symlink_utf8(entry.get(), member.linkTarget.toUtf8().constData());
-            break;
-        }
-        archive_write_header(writer.get(), entry.get());
-        if (member.kind == ArchiveMember::Kind::File)
-            archive_write_data(writer.get(), member.data.constData(), std::size_t(member.data.size()));
-    }
-    archive_write_close(writer.get());
+    QByteArray out = writtenByLibarchive(members, [&](struct archive* writer) {
+        archive_write_set_format_zip(writer);
+        archive_write_set_options(writer,
+                                  names == NameCoding::Utf8 ? "hdrcharset=UTF-8" : "hdrcharset=CP932");
+        if (method == ZipMethod::Store) archive_write_set_options(writer, "compression=store");
+    });
     for (int i = 0; i < members.size(); ++i)
         if (members[i].claimedSize >= 0) claimZipSize(out, i, quint64(members[i].claimedSize));
     return out;
@@ -445,6 +651,20 @@ QByteArray rar5Archive(const QList<ArchiveMember>& members) {
         out += rar5FileBlock(member);
     out += rar5Block(5, 0, QByteArray(1, '\0'));
     return out;
+}
+
+QByteArray sevenZipArchive(const QList<ArchiveMember>& members, SevenZipMethod method) {
+    const bool claims = std::any_of(members.begin(), members.end(),
+                                    [](const ArchiveMember& member) { return member.claimedSize >= 0; });
+    bool methodTaken = false;
+    const QByteArray out = writtenByLibarchive(members, [&](struct archive* writer) {
+        archive_write_set_format_7zip(writer);
+        methodTaken = archive_write_set_options(
+                          writer, sevenZipMethodOption(claims ? SevenZipMethod::Copy : method)) == ARCHIVE_OK;
+    });
+    // A method this libarchive cannot write gives no archive, rather than one of another method.
+    if (!methodTaken) return QByteArray();
+    return claims ? with7zClaims(out, members) : out;
 }
 
 QByteArray mzStub(qsizetype size) {

@@ -1,9 +1,9 @@
 #pragma once
-// Archives made by the tests themselves: ZIP through libarchive's writer, and
-// small writers of our own for LZH (-lh0-, level 2 headers), CAB (one
-// uncompressed folder) and RAR 4 (stored), which also make the hostile cases
-// that no ordinary tool writes: climbing and absolute names, links, members
-// that claim more than they hold.
+// Archives made by the tests themselves: ZIP and 7z through libarchive's
+// writer, and small writers of our own for LZH (-lh0-, level 2 headers), CAB
+// (one uncompressed folder) and RAR 4 (stored), which also make the hostile
+// cases that no ordinary tool writes: climbing and absolute names, links,
+// members that claim more than they hold.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -50,6 +50,16 @@ QByteArray rar4Archive(const QList<ArchiveMember>& members, Rar4Names names);
 QByteArray rarUnicodeName(const QByteArray& cp932Name, const QString& name);
 // RAR 5, stored, files and folders only; names are always UTF-8.
 QByteArray rar5Archive(const QList<ArchiveMember>& members);
+
+// 7z with each of the methods libarchive writes. Apart from "copy" the
+// members with data are packed together, one solid stream; libarchive's
+// writer lists them first, in the order given, then the empty files, then
+// the folders. Names are always UTF-16. A member that claims a size makes the
+// whole archive "copy" (every member with data then has a stream of its own,
+// whose size the header states), and the claim is written into the header.
+enum class SevenZipMethod { Lzma1, Lzma2, Bzip2, Deflate, Ppmd, Copy };
+QByteArray sevenZipArchive(const QList<ArchiveMember>& members,
+                           SevenZipMethod method = SevenZipMethod::Lzma2);
 
 // "MZ" and padding: the stub of a self-extracting file.
 QByteArray mzStub(qsizetype size);

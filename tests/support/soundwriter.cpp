@@ -1,6 +1,7 @@
 #include "soundwriter.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sndfile.h>
@@ -18,10 +19,22 @@ int formatCode(SoundFormat format) {
         return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
     case SoundFormat::Flac:
         return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case SoundFormat::Mp3:
+        return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
     case SoundFormat::Wav:
         break;
     }
     return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+}
+
+using SndfileHandle = std::unique_ptr<SNDFILE, SndfileClose>;
+
+SndfileHandle openForWriting(const QString& path, SoundFormat format, int rate, int channels) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = formatCode(format);
+    return SndfileHandle(sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info));
 }
 
 // Half of full scale: sounds that overlap do not clip.
@@ -42,15 +55,32 @@ template <typename Shape> std::vector<qint16> shaped(int rate, int channels, int
 
 bool writeSound(const QString& path, SoundFormat format, int rate, int channels,
                 const std::vector<qint16>& samples) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = formatCode(format);
-    const std::unique_ptr<SNDFILE, SndfileClose> file(
-        sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info));
+    if (format == SoundFormat::Mp3) return writeMp3(path, rate, channels, samples, Mp3Bitrate::Constant);
+    const SndfileHandle file = openForWriting(path, format, rate, channels);
     if (!file) return false;
     const sf_count_t frames = sf_count_t(samples.size()) / channels;
     return sf_writef_short(file.get(), samples.data(), frames) == frames;
+}
+
+bool writeMp3(const QString& path, int rate, int channels, const std::vector<qint16>& samples,
+              Mp3Bitrate bitrate) {
+    const SndfileHandle file = openForWriting(path, SoundFormat::Mp3, rate, channels);
+    if (!file) return false;
+    int mode = bitrate == Mp3Bitrate::Variable ? SF_BITRATE_MODE_VARIABLE : SF_BITRATE_MODE_CONSTANT;
+    // What setting the mode returns differs between versions; asking is sure.
+    sf_command(file.get(), SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+    if (sf_command(file.get(), SFC_GET_BITRATE_MODE, nullptr, 0) != mode) return false;
+    // A middling bitrate: at the lowest, a frame has no room for LAME's Info frame.
+    double compression = 0.5;
+    if (sf_command(file.get(), SFC_SET_COMPRESSION_LEVEL, &compression, sizeof compression) != SF_TRUE)
+        return false;
+    // libsndfile 1.2's MP3 encoder takes 16-bit stereo samples as half as many
+    // bytes; its floating-point path is whole.
+    std::vector<float> scaled(samples.size());
+    std::transform(samples.cbegin(), samples.cend(), scaled.begin(),
+                   [](qint16 sample) { return float(sample) / 32768.0f; });
+    const sf_count_t frames = sf_count_t(samples.size()) / channels;
+    return sf_writef_float(file.get(), scaled.data(), frames) == frames;
 }
 
 std::vector<qint16> clickSamples(int rate, int channels, int milliseconds) {
