@@ -5,6 +5,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace listfile {
 namespace {
@@ -228,11 +229,16 @@ Decoded fromBytes(QByteArrayView bytes) {
     qint32 entryCount = 0;
     r.number(dirCount);
     r.number(entryCount);
-    if (dirCount < 0 || dirCount > kMaxFolders || entryCount < 0) return result;
+    if (dirCount < 0 || dirCount > kMaxFolders) return result;
+    // The entries come last, so whatever their count says, each entry that is
+    // there whole can be read: a negative count keeps them as a count larger
+    // than the file does, and the file is damaged either way.
+    const bool forgedCount = entryCount < 0;
+    if (forgedCount) entryCount = std::numeric_limits<qint32>::max();
 
     if (!readTable(r, dirCount, kMinDirRecord, result.tables.dirs, readDir)) return result;
     if (!readTable(r, entryCount, kMinEntryRecord, result.tables.entries, readEntry)) return result;
-    result.complete = r.atEnd();
+    result.complete = !forgedCount && r.atEnd();
     return result;
 }
 

@@ -391,7 +391,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedVariants,
     ::testing::Values(
         DamageCase{"NegativeFolderCount", [](QByteArray& b) { setCount(b, kDirCountAt, -1); }, 0, 0},
-        DamageCase{"NegativeEntryCount", [](QByteArray& b) { setCount(b, kEntryCountAt, -5); }, 0, 0},
+        // A negative entry count is read as far as the data goes too.
+        DamageCase{"NegativeEntryCount", [](QByteArray& b) { setCount(b, kEntryCountAt, -5); }, 2, 3},
+        DamageCase{"LowestEntryCount",
+                   [](QByteArray& b) { setCount(b, kEntryCountAt, std::numeric_limits<qint32>::min()); }, 2,
+                   3},
         DamageCase{"MoreFoldersThanIdsCanName", [](QByteArray& b) { setCount(b, kDirCountAt, 32768); }, 0, 0},
         // The huge count is read as far as the data goes: every entry that is
         // there whole is kept.
