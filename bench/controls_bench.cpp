@@ -1,7 +1,7 @@
 // The window's controls at the size of a large collection: a folder of
-// 100,000 charts shown in the chart list (ExpandList), a catalogue of 10,000
-// folders shown in the tree (ExpandTree), selecting every chart, and the
-// resident memory of the whole window showing such a folder.
+// 100,000 charts shown in the chart list (ExpandList) and sorted by title, a
+// catalogue of 10,000 folders shown in the tree (ExpandTree), selecting every
+// chart, and the resident memory of the whole window showing such a folder.
 #include "benchwindow.h"
 #include "catalogue/bmslist.h"
 #include "controls/listcontrol.h"
@@ -12,6 +12,7 @@
 #include "support/platform.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <benchmark/benchmark.h>
 #include <random>
 #include <unistd.h>
@@ -104,6 +105,49 @@ void BM_ExpandTree10k(benchmark::State& state) {
     state.counters["nodes"] = tree.childCount(QStringLiteral("#0"));
 }
 BENCHMARK(BM_ExpandTree10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on the Title header of a folder of 100,000 charts, until the view
+// can paint: the rows sorted by title, ascending. Between rounds the list goes
+// back to the catalogue's order, outside the timing. The titles are ranked
+// at the first sort after a change of the catalogue; FirstAfterAChange
+// changes an entry before every round, so each of its sorts ranks them afresh.
+void sortByTitle(benchmark::State& state, bool changeFirst) {
+    clsBMSList catalogue;
+    addCharts(catalogue);
+    ListControl list;
+    ListSort sort;
+    list.keepSortIn(&sort);
+    catalogue.setOListView(&list);
+    catalogue.ExpandList(kShownFolder);
+    showList(list);
+    const auto clickTitle = [&list] { Q_EMIT list.header()->sectionClicked(0); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (changeFirst) {
+            catalogue.GetlBMSsData(1);
+            catalogue.SetlBMSsData(1);
+        }
+        state.ResumeTiming();
+        clickTitle();
+        untilPainted(list);
+        state.PauseTiming();
+        if (sort.column.isEmpty() || sort.descending) state.SkipWithError("the click did not sort ascending");
+        clickTitle();
+        clickTitle();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = list.itemCount();
+}
+
+void BM_SortByTitle100k(benchmark::State& state) {
+    sortByTitle(state, false);
+}
+BENCHMARK(BM_SortByTitle100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SortByTitle100kFirstAfterAChange(benchmark::State& state) {
+    sortByTitle(state, true);
+}
+BENCHMARK(BM_SortByTitle100kFirstAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Select all, item by item as the catalogue does it, until the list shows it,
 // then visit every item as a removal of the selected charts does.

@@ -138,9 +138,12 @@ void BM_CatalogueMemory(benchmark::State& state) {
 BENCHMARK(BM_CatalogueMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A list that keeps nothing, so that only the catalogue's own work is timed:
-// reading the entries and forming the texts of eight columns.
+// picking the folder's entries and the colour of each row.
 class NullListView : public ListView {
 public:
+    void showRows(const std::shared_ptr<const ListRowSource>&, std::vector<ListRow> rows) override {
+        count_ = int(rows.size());
+    }
     void clearItems() override { count_ = 0; }
     int addItem(const QString&, const QString&) override { return ++count_; }
     int itemCount() const override { return count_; }

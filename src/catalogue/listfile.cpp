@@ -186,6 +186,8 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
     // and said, as for any damaged load.
     if (reattachStrays(decoded.tables)) ok = false;
     tables_ = std::move(decoded.tables);
+    places_.clear();
+    EntriesChanged();
     if (absolutePath(Filename) == unreadList_) unreadList_.clear();
     const QString kept = ok ? QString() : keepFailedList(Filename);
     ExpandTree();

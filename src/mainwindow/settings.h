@@ -1,6 +1,7 @@
 #pragma once
 // The settings file "vesk.ini" beside the program: the column order of the
-// chart lists and the two player options. Read once at start-up, written once
+// chart lists, the sorts of the chart list and the search results, and the
+// two player options. Read once at start-up, written once
 // at shutdown; a step that fails is skipped and reports nothing.
 
 #include <QString>
@@ -8,9 +9,9 @@
 // Where the settings live: the program's folder followed by "/vesk.ini".
 QString settingsFilePath();
 
-// Reads ColumnOrder, RealtimeLoad and ArcRealtimeLoad; missing or unreadable
-// values leave what they held.
+// Reads ColumnOrder, ChartListSort, ResultListSort, RealtimeLoad and
+// ArcRealtimeLoad; missing or unreadable values leave what they held.
 void LoadSettings();
 
-// Writes the three settings.
+// Writes the settings.
 void SaveSettings();
