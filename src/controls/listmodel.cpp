@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -228,37 +230,59 @@ void ListModel::setOrder(const QString& columnKey, bool descending) {
     endResetModel();
 }
 
+namespace {
+
+// A row and the number it sorts by.
+struct Slot {
+    quint64 order;
+    quint32 row;
+};
+
+// Sorts by the numbers a byte at a time from the lowest (a radix sort): a
+// hundred thousand rows in a few passes over them, where a sort by comparison
+// would take a million comparisons. Bytes that every number shares are skipped.
+void radixSort(std::vector<Slot>& slots) {
+    std::vector<Slot> other(slots.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        std::array<size_t, 256> starts{};
+        for (const Slot& slot : slots)
+            ++starts[(slot.order >> shift) & 0xFF];
+        if (std::find(starts.begin(), starts.end(), slots.size()) != starts.end()) continue;
+        size_t sum = 0;
+        for (size_t& start : starts)
+            sum += std::exchange(start, sum);
+        for (const Slot& slot : slots)
+            other[starts[(slot.order >> shift) & 0xFF]++] = slot;
+        slots.swap(other);
+    }
+}
+
+} // namespace
+
 void ListModel::sortRows() {
     const size_t count = rows_.size();
     const bool byColumn = source_ && columnIndex(orderColumn_) >= 0;
     const auto byItem = [](const Row& a, const Row& b) { return a.item < b.item; };
-    if (!byColumn) {
-        // Rows are usually shown in item order already.
-        if (!std::is_sorted(rows_.begin(), rows_.end(), byItem))
-            std::stable_sort(rows_.begin(), rows_.end(), byItem);
-        return;
+    // Rows are usually shown in item order already.
+    if (!byColumn && std::is_sorted(rows_.begin(), rows_.end(), byItem)) return;
+    std::vector<quint32> keys;
+    if (byColumn) {
+        std::vector<qint32> items;
+        items.reserve(count);
+        for (const Row& row : rows_)
+            items.push_back(row.item);
+        keys = source_->orderKeys(items, orderColumn_);
     }
-    std::vector<qint32> items;
-    items.reserve(count);
-    for (const Row& row : rows_)
-        items.push_back(row.item);
-    const std::vector<quint32> keys = source_->orderKeys(items, orderColumn_);
     // One 64-bit number per row: the column's key (turned over for a
     // descending order) above the item number, so equal keys keep the item
     // order in both directions.
-    struct Slot {
-        quint64 order;
-        quint32 row;
-    };
     std::vector<Slot> slots(count);
     for (size_t i = 0; i < count; ++i) {
         const quint32 key = i < keys.size() ? keys[i] : 0;
         const quint32 item = quint32(rows_[i].item) ^ 0x80000000u;
         slots[i] = {(quint64(orderDescending_ ? ~key : key) << 32) | item, quint32(i)};
     }
-    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-        return a.order < b.order || (a.order == b.order && a.row < b.row);
-    });
+    radixSort(slots);
     std::vector<Row> sorted;
     sorted.reserve(count);
     for (const Slot& slot : slots)
