@@ -2,6 +2,7 @@
 
 #include "support/cp932.h"
 
+#include <QHash>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -33,13 +34,12 @@ public:
         number(bits);
     }
     void text(const QString& value) {
-        if (value.isEmpty()) {
-            number(quint16(0));
-            return;
-        }
-        const QByteArray encoded = cp932::encode(value, kMaxTextBytes);
-        number(quint16(encoded.size()));
-        raw(encoded);
+        // The text is encoded in place behind its byte count, which is
+        // filled in once the text is written.
+        char* at = room(2 + cp932::maxEncodedSize(value.size()));
+        const qsizetype size = value.isEmpty() ? 0 : cp932::encodeInto(value, at + 2, kMaxTextBytes);
+        qToLittleEndian(quint16(size), at);
+        pos_ += 2 + size;
     }
     void zeros(qsizetype count) {
         std::memset(room(count), 0, size_t(count));
@@ -64,6 +64,32 @@ private:
 
     QByteArray out_;
     qsizetype pos_ = 0;
+};
+
+// Texts that many entries hold alike (an artist, a genre, the title of a
+// song's charts) are decoded once and shared by those entries: the catalogue
+// loads faster and takes less memory.
+class SharedTexts {
+public:
+    // Only texts up to this many bytes are shared: longer ones (paths,
+    // comments) seldom repeat, and hashing them would cost more than it saves.
+    static constexpr qsizetype kMaxBytes = 128;
+    // The table stops growing at this many texts, so that a file whose texts
+    // are all different costs no more than this.
+    static constexpr qsizetype kMaxTexts = 65536;
+
+    QString decode(QByteArrayView bytes) {
+        if (bytes.size() > kMaxBytes) return cp932::decodeLossless(bytes);
+        const auto found = texts_.constFind(bytes);
+        if (found != texts_.cend()) return *found;
+        QString text = cp932::decodeLossless(bytes);
+        if (texts_.size() < kMaxTexts) texts_.insert(bytes, text);
+        return text;
+    }
+
+private:
+    // Keyed by the bytes in the data being read, which outlive the table.
+    QHash<QByteArrayView, QString> texts_;
 };
 
 class Reader {
@@ -100,6 +126,14 @@ public:
         pos_ += length;
         return true;
     }
+    // A text that other records may hold alike.
+    bool sharedText(QString& value) {
+        quint16 length;
+        if (!number(length) || remaining() < length) return false;
+        value = length == 0 ? QString() : shared_.decode(bytes_.sliced(pos_, length));
+        pos_ += length;
+        return true;
+    }
     bool skip(qsizetype count) {
         if (remaining() < count) return false;
         pos_ += count;
@@ -109,6 +143,7 @@ public:
 private:
     QByteArrayView bytes_;
     qsizetype pos_;
+    SharedTexts shared_;
 };
 
 void writeDir(Writer& w, const DirData& dir) {
@@ -148,11 +183,11 @@ void writeEntry(Writer& w, const BMSData& e) {
 bool readEntry(Reader& r, BMSData& e) {
     // The reserved words carry nothing; they are read past and stay 0, as
     // they are written.
-    return r.number(e.SourceIndex) && r.number(e.DirID) && r.text(e.Title) && r.text(e.Artist) &&
-           r.text(e.Genre) && r.real(e.BPM) && r.number(e.Player) && r.number(e.PlayLevel) &&
-           r.number(e.Rank) && r.text(e.Midi) && r.number(e.RandomFlag) && r.number(e.Line7Flag) &&
+    return r.number(e.SourceIndex) && r.number(e.DirID) && r.sharedText(e.Title) && r.sharedText(e.Artist) &&
+           r.sharedText(e.Genre) && r.real(e.BPM) && r.number(e.Player) && r.number(e.PlayLevel) &&
+           r.number(e.Rank) && r.sharedText(e.Midi) && r.number(e.RandomFlag) && r.number(e.Line7Flag) &&
            r.number(e.WavCount) && r.number(e.BmpCount) && r.number(e.VolWav) && r.number(e.Total) &&
-           r.number(e.Length) && r.number(e.KeySlotCount) && r.skip(4) && r.text(e.StageBmp) &&
+           r.number(e.Length) && r.number(e.KeySlotCount) && r.skip(4) && r.sharedText(e.StageBmp) &&
            r.text(e.FileName) && r.real(e.FileDate);
 }
 

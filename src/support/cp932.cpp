@@ -99,6 +99,18 @@ struct Tables {
         const char16_t* src = text.utf16();
         qsizetype o = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
+            // Runs of ASCII (paths above all) go four units at a time.
+            while (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && i + 4 <= text.size()) {
+                quint64 four;
+                std::memcpy(&four, src + i, sizeof four);
+                if (four & 0xFF80FF80FF80FF80u) break;
+                const quint32 bytes = quint32((four & 0xFF) | ((four >> 8) & 0xFF00) | ((four >> 16) & 0xFF0000) |
+                                              ((four >> 24) & 0xFF000000));
+                std::memcpy(dst + o, &bytes, sizeof bytes);
+                o += 4;
+                i += 4;
+            }
+            if (i == text.size()) break;
             const char16_t u = src[i];
             if (u < 0x80) {
                 dst[o++] = static_cast<char>(u);
@@ -380,6 +392,18 @@ QByteArray encode(QStringView text, qsizetype maxBytes) {
     if (written < 0) return toUtf8Form(text, true, maxBytes);
     out.truncate(maxBytes >= 0 && written > maxBytes ? t.cp932Cut(text, maxBytes) : written);
     return out;
+}
+
+qsizetype encodeInto(QStringView text, char* out, qsizetype maxBytes) {
+    if (text.isEmpty() || text.front() != kUtf8MarkCharacter) {
+        const Tables& t = tables();
+        const qsizetype written = t.writeCp932(text, out);
+        if (written >= 0) return maxBytes >= 0 && written > maxBytes ? t.cp932Cut(text, maxBytes) : written;
+    }
+    // Texts outside code page 932 are few; they take the general way.
+    const QByteArray encoded = encode(text, maxBytes);
+    std::memcpy(out, encoded.constData(), size_t(encoded.size()));
+    return encoded.size();
 }
 
 } // namespace cp932
