@@ -1,6 +1,10 @@
 #include "catalogue/findindex.h"
 
 #include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -33,6 +37,40 @@ void appendFolded(QString& out, QStringView text) {
     }
 }
 
+qsizetype indexIn(QStringView text, QStringView word, qsizetype from) {
+    const qsizetype n = text.size();
+    const qsizetype m = word.size();
+    if (m < 2 || from < 0) return text.indexOf(word, from);
+    const char16_t* t = text.utf16();
+    const char16_t* w = word.utf16();
+    const auto matchesAt = [&](qsizetype i) {
+        return std::memcmp(t + i + 1, w + 1, size_t(m - 2) * sizeof(char16_t)) == 0;
+    };
+    qsizetype i = from;
+#if defined(__SSE2__)
+    // Eight places at a time: a place whose character and the one m - 1
+    // further on are the word's first and last is compared whole. Few places
+    // pass that test, so most of the text is read only by these two loads.
+    const __m128i first = _mm_set1_epi16(short(w[0]));
+    const __m128i last = _mm_set1_epi16(short(w[m - 1]));
+    for (; i + m - 1 + 8 <= n; i += 8) {
+        const __m128i atFirst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i atLast = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(atFirst, first), _mm_cmpeq_epi16(atLast, last))));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype place = i + bit / 2;
+            if (matchesAt(place)) return place;
+            mask &= ~(3u << bit);
+        }
+    }
+#endif
+    for (; i + m <= n; ++i)
+        if (t[i] == w[0] && t[i + m - 1] == w[m - 1] && matchesAt(i)) return i;
+    return -1;
+}
+
 } // namespace findtext
 
 void FindIndex::invalidate() {
@@ -45,7 +83,6 @@ void FindIndex::invalidate() {
 void FindIndex::setWord(const QString& word) {
     word_.clear();
     findtext::appendFolded(word_, word);
-    matcher_ = QStringMatcher(word_, Qt::CaseSensitive);
 }
 
 void FindIndex::build(const CatalogueTables& tables) {
@@ -88,7 +125,7 @@ qint32 FindIndex::findFrom(const CatalogueTables& tables, qint32 from) {
     // A match counts only inside one field, never across the seam of two.
     qsizetype position = starts_[firstField];
     for (;;) {
-        position = matcher_.indexIn(text_, position);
+        position = findtext::indexIn(text_, word_, position);
         if (position < 0) return 0;
         const size_t field = fieldAt(position);
         if (position + word_.size() <= starts_[field + 1]) return qint32(field / kFieldsPerEntry) + 1;

@@ -11,7 +11,6 @@
 #include "catalogue/tables.h"
 
 #include <QString>
-#include <QStringMatcher>
 #include <vector>
 
 class FindIndex {
@@ -33,10 +32,11 @@ private:
     QString text_;                  // folded artist, title and genre of entry 1, then of entry 2, ...
     std::vector<qsizetype> starts_; // where each of those fields starts in text_, then where text_ ends
     QString word_;                  // folded
-    QStringMatcher matcher_;
 };
 
 namespace findtext {
 // Appends the text with every character case-folded.
 void appendFolded(QString& out, QStringView text);
+// Where the word first stands in the text from `from` on; -1 when nowhere.
+qsizetype indexIn(QStringView text, QStringView word, qsizetype from);
 } // namespace findtext
