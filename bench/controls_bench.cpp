@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <random>
 #include <unistd.h>
 
@@ -56,10 +57,29 @@ void addFolders(clsBMSList& catalogue) {
     }
 }
 
-// Lets the view lay itself out and paints it once, as the screen would.
-void untilPainted(QWidget& widget) {
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Lets the view lay itself out and paint, once, as the screen would: what the
+// events bring first (a shown widget paints into the window's backing store
+// when its update comes round), and a paint of its own where they brought
+// none. A round without a paint counts as an error: nothing is timed that the
+// user would not see.
+void untilPainted(benchmark::State& state, QAbstractScrollArea& view) {
+    PaintCount count(*view.viewport());
     QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(widget.grab());
+    if (count.paints == 0) benchmark::DoNotOptimize(view.grab());
+    if (count.paints == 0) state.SkipWithError("the view did not paint");
 }
 
 void showList(ListControl& list) {
@@ -83,7 +103,7 @@ void BM_ExpandList100k(benchmark::State& state) {
     showList(list);
     for (auto _ : state) {
         catalogue.ExpandList(kShownFolder);
-        untilPainted(list);
+        untilPainted(state, list);
     }
     state.counters["items"] = list.itemCount();
 }
@@ -100,7 +120,7 @@ void BM_ExpandTree10k(benchmark::State& state) {
         catalogue.setOTreeView(&tree);
         catalogue.ExpandTree();
         tree.setNodeExpanded(QStringLiteral("#0"), true);
-        untilPainted(tree);
+        untilPainted(state, tree);
     }
     state.counters["nodes"] = tree.childCount(QStringLiteral("#0"));
 }
@@ -129,7 +149,7 @@ void sortByTitle(benchmark::State& state, bool changeFirst) {
         }
         state.ResumeTiming();
         clickTitle();
-        untilPainted(list);
+        untilPainted(state, list);
         state.PauseTiming();
         if (sort.column.isEmpty() || sort.descending) state.SkipWithError("the click did not sort ascending");
         clickTitle();
@@ -160,7 +180,7 @@ void BM_SelectAll100k(benchmark::State& state) {
     showList(list);
     for (auto _ : state) {
         catalogue.ListSelectAll();
-        untilPainted(list);
+        untilPainted(state, list);
         int selected = 0;
         for (int position = list.itemCount(); position >= 1; --position)
             selected += list.itemSelected(position) ? 1 : 0;
@@ -172,8 +192,9 @@ void BM_SelectAll100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAll100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole window with a folder of 100,000 charts shown, as a user sees it.
-// Run alone (--benchmark_filter=Memory) for figures of this process only.
+// The whole window with a folder of 100,000 charts shown, as a user sees it,
+// the charts filed one by one after start-up. Run each memory benchmark alone
+// (--benchmark_filter=MemoryShown100k/ or =Loaded) for figures of that process only.
 void BM_MemoryShown100k(benchmark::State& state) {
     const double start = residentMegabytes();
     // An empty default list, so that start-up has nothing to warn about.
@@ -187,7 +208,7 @@ void BM_MemoryShown100k(benchmark::State& state) {
     const double withCatalogue = residentMegabytes();
     for (auto _ : state) {
         window.blist->ExpandList(kShownFolder);
-        untilPainted(window);
+        untilPainted(state, *window.lvwList);
     }
     const double shown = residentMegabytes();
     state.counters["window_MB"] = started - start;
@@ -196,6 +217,32 @@ void BM_MemoryShown100k(benchmark::State& state) {
     state.counters["total_MB"] = shown;
 }
 BENCHMARK(BM_MemoryShown100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same folder as a user has it after a restart: the catalogue loaded from
+// default.vsk at start-up, then the folder clicked in the tree.
+void BM_MemoryShown100kLoaded(benchmark::State& state) {
+    {
+        clsBMSList catalogue;
+        addCharts(catalogue);
+        catalogue.ListSave(platform::programFolder() + QStringLiteral("/default.vsk"), true);
+    }
+    // What making the file took goes back to the system before the count starts.
+    malloc_trim(0);
+    const double start = residentMegabytes();
+    frmMain window;
+    window.endProcess = [](int) {};
+    window.startUp();
+    const double started = residentMegabytes();
+    for (auto _ : state) {
+        window.trvFolders_NodeClick(clsBMSList::KeyFor(kShownFolder));
+        untilPainted(state, *window.lvwList);
+    }
+    const double shown = residentMegabytes();
+    state.counters["window_and_catalogue_MB"] = started - start;
+    state.counters["list_MB"] = shown - started;
+    state.counters["total_MB"] = shown;
+}
+BENCHMARK(BM_MemoryShown100kLoaded)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
