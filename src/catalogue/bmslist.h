@@ -161,9 +161,12 @@ private:
     void InitColumns();
     void ShowStatus(const QString& text);
     qint32 FindFrom();
-    // Texts of entries changed, or entries came or moved: what was worked out
+    // Texts of entries changed, or entries moved or went: what was worked out
     // from the texts (folded for the find, ranked for sorting) is made anew.
+    // Entries filed at the end need no call: those are seen by their number.
     void EntriesChanged();
+    // Entry Index holds another record now, maybe of another file.
+    void EntryRewritten(qint32 Index);
     bool validDir(qint32 id) const { return id >= 0 && id <= lDirCount(); }
     // Drops the entries flagged in `doomed` (indexed like the entry table).
     EntryRemoval RemoveDoomed(const std::vector<bool>& doomed);

@@ -9,21 +9,23 @@
 namespace {
 
 constexpr size_t kFieldsPerEntry = 3;
+// How many entries ahead of the one being folded the texts are fetched.
+constexpr size_t kPrefetchAhead = 8;
 
 } // namespace
 
 namespace findtext {
 
-void appendFolded(QString& out, QStringView text) {
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char16_t* to = reinterpret_cast<char16_t*>(out.data()) + start;
+void foldInto(char16_t* to, QStringView text) {
     const char16_t* from = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = from[i];
         if (c < 0x80) {
             to[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        } else if (c >= 0x3000 && c < 0xA000) {
+            // Kana and kanji, most of what the catalogue holds, have no case.
+            to[i] = c;
         } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(from[i + 1])) {
             // A letter outside the basic plane folds within its own block of
             // 1,024, so its high half stays and only the low half changes.
@@ -35,6 +37,12 @@ void appendFolded(QString& out, QStringView text) {
             to[i] = QChar::toCaseFolded(c);
         }
     }
+}
+
+void appendFolded(QString& out, QStringView text) {
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    foldInto(reinterpret_cast<char16_t*>(out.data()) + start, text);
 }
 
 qsizetype indexIn(QStringView text, QStringView word, qsizetype from) {
@@ -86,24 +94,40 @@ void FindIndex::setWord(const QString& word) {
 }
 
 void FindIndex::build(const CatalogueTables& tables) {
-    qsizetype total = 0;
-    for (size_t i = 1; i < tables.entries.size(); ++i) {
+    if (!built_) {
+        text_ = QString();
+        starts_.clear();
+    }
+    // Entries filed since the last build are folded and added behind the
+    // others; a catalogue changed any other way was folded afresh.
+    const size_t first = starts_.empty() ? 1 : (starts_.size() - 1) / kFieldsPerEntry + 1;
+    qsizetype total = text_.size();
+    for (size_t i = first; i < tables.entries.size(); ++i) {
         const BMSData& e = tables.entries[i];
         total += e.Artist.size() + e.Title.size() + e.Genre.size();
     }
-    text_ = QString();
-    text_.reserve(total);
-    starts_.clear();
+    qsizetype at = text_.size();
+    text_.resize(total);
+    char16_t* to = reinterpret_cast<char16_t*>(text_.data());
+    if (!starts_.empty()) starts_.pop_back();
     starts_.reserve((tables.entries.size() - std::min<size_t>(tables.entries.size(), 1)) * kFieldsPerEntry +
                     1);
-    for (size_t i = 1; i < tables.entries.size(); ++i) {
+    for (size_t i = first; i < tables.entries.size(); ++i) {
+        // The texts lie all over the heap: asking for those of a later entry
+        // now lets the memory fetch them while this one is folded.
+        if (i + kPrefetchAhead < tables.entries.size()) {
+            const BMSData& later = tables.entries[i + kPrefetchAhead];
+            for (const QString* field : {&later.Artist, &later.Title, &later.Genre})
+                __builtin_prefetch(field->constData());
+        }
         const BMSData& e = tables.entries[i];
         for (const QString* field : {&e.Artist, &e.Title, &e.Genre}) {
-            starts_.push_back(text_.size());
-            findtext::appendFolded(text_, *field);
+            starts_.push_back(at);
+            findtext::foldInto(to + at, *field);
+            at += field->size();
         }
     }
-    starts_.push_back(text_.size());
+    starts_.push_back(at);
     built_ = true;
 }
 
@@ -114,7 +138,7 @@ size_t FindIndex::fieldAt(qsizetype position) const {
 qint32 FindIndex::findFrom(const CatalogueTables& tables, qint32 from) {
     const qint32 count = tables.entryCount();
     if (from < 1 || from > count) return 0;
-    // Entries an import added since are seen by their number.
+    // Entries filed since are seen by their number.
     if (!built_ || starts_.size() != size_t(count) * kFieldsPerEntry + 1) build(tables);
     const size_t firstField = size_t(from - 1) * kFieldsPerEntry;
     if (word_.isEmpty()) {

@@ -69,8 +69,7 @@ void clsBMSList::GetlBMSsData(qint32 Index) {
 void clsBMSList::SetlBMSsData(qint32 Index) {
     if (Index < 0 || Index >= qint32(tables_.entries.size())) throw noSlot("entry table", Index);
     tables_.entries[size_t(Index)] = tBMSData;
-    places_.entryChanged(Index);
-    EntriesChanged();
+    EntryRewritten(Index);
 }
 
 QString clsBMSList::sDirName(qint32 Index) const {
@@ -89,7 +88,8 @@ void clsBMSList::ListAddtData(qint32 toDir) {
     if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(tBMSData);
     tables_.entries.back().DirID = toDir;
-    EntriesChanged();
+    // What was worked out from the texts sees an entry filed at the end by
+    // the number of entries, as it sees those an import files.
 }
 
 void clsBMSList::ListRemove(qint32 Index) {
@@ -233,6 +233,11 @@ qint32 clsBMSList::ListMvDir(qint32 dirID, qint32 dirTo) {
 }
 
 // ---- find ----
+
+void clsBMSList::EntryRewritten(qint32 Index) {
+    places_.entryChanged(Index);
+    EntriesChanged();
+}
 
 void clsBMSList::EntriesChanged() {
     findIndex_.invalidate();

@@ -151,6 +151,23 @@ TEST_F(ListSortTest, IsKeptAcrossFoldersAndRestartsAndChangesOnlyTheView) {
     EXPECT_EQ(rows(window->lvwList), titles({u"さくら", u"カタカナ", u"いろは", u"あおい"}));
 }
 
+TEST_F(ListSortTest, FollowsChangesOfTheCatalogue) {
+    const qint32 songs = folder(QStringLiteral("songs"));
+    addCharts(*window->blist, songs);
+    click(songs);
+    clickHeader(window->lvwList, QStringLiteral("TITLE"));
+    entry(*window->blist, QStringLiteral("えんぴつ"), songs);
+    window->blist->ExpandList(songs);
+    EXPECT_EQ(rows(window->lvwList), titles({u"あおい", u"いろは", u"えんぴつ", u"カタカナ", u"さくら"}))
+        << "a chart filed since";
+    window->blist->GetlBMSsData(1);
+    tBMSData.Title = QStringLiteral("ああ");
+    window->blist->SetlBMSsData(1);
+    window->blist->ExpandList(songs);
+    EXPECT_EQ(rows(window->lvwList), titles({u"ああ", u"あおい", u"いろは", u"えんぴつ", u"カタカナ"}))
+        << "a chart rewritten";
+}
+
 TEST_F(ListSortTest, ResultsSortOnTheirOwn) {
     const qint32 songs = folder(QStringLiteral("songs"));
     addCharts(*window->blist, songs);
