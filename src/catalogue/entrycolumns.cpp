@@ -102,12 +102,13 @@ QString EntryColumns::key(qint32 entry) const {
 QString EntryColumns::text(qint32 index, const QString& column) const {
     const BMSData* e = entry(index);
     if (!e) return {};
-    switch (field(column)) {
+    const int f = field(column);
+    switch (f) {
     case Title:
     case Artist:
     case Genre:
     case FileName:
-        return textOf(*e, field(column));
+        return textOf(*e, f);
     case Bpm:
         return QString::number(double(e->BPM), 'g', 7);
     case Player:

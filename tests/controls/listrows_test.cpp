@@ -1,6 +1,7 @@
 // A list filled from a row source: rows keep their item numbers and ask the
 // source for texts; the user sorts them by clicking column headers.
 #include "controls/listcontrol.h"
+#include "headermouse.h"
 #include "support/collation.h"
 #include "support/globals.h"
 
@@ -70,11 +71,7 @@ protected:
         return out;
     }
 
-    void clickHeader(int section) {
-        QHeaderView* header = list.header();
-        const QPoint at(header->sectionViewportPosition(section) + 10, header->height() / 2);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
-    }
+    void clickHeader(int section) { headermouse::click(*list.header(), section); }
 
     std::shared_ptr<Charts> source = std::make_shared<Charts>();
     ListControl list;
@@ -248,13 +245,7 @@ TEST_F(ListRows, DraggingAHeaderReordersWithoutSorting) {
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     showAll();
-    QHeaderView* header = list.header();
-    const QPoint from(header->sectionViewportPosition(1) + 15, header->height() / 2);
-    const QPoint to(header->sectionViewportPosition(0) + 5, header->height() / 2);
-    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
-    QTest::mouseMove(header->viewport(), from + QPoint(-10, 0));
-    QTest::mouseMove(header->viewport(), to);
-    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
+    headermouse::drag(*list.header(), 1, 0);
     EXPECT_EQ(list.columnDisplayPosition(u"BPM"_s), 1);
     EXPECT_EQ(sort, ListSort{});
     EXPECT_EQ(keys(), (QStringList{u"#1"_s, u"#2"_s, u"#3"_s, u"#4"_s}));
