@@ -57,31 +57,6 @@ void addFolders(clsBMSList& catalogue) {
     }
 }
 
-// Counts the paint events a widget gets.
-class PaintCount : public QObject {
-public:
-    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-};
-
-// Lets the view lay itself out and paint, once, as the screen would: what the
-// events bring first (a shown widget paints into the window's backing store
-// when its update comes round), and a paint of its own where they brought
-// none. A round without a paint counts as an error: nothing is timed that the
-// user would not see.
-void untilPainted(benchmark::State& state, QAbstractScrollArea& view) {
-    PaintCount count(*view.viewport());
-    QCoreApplication::processEvents();
-    if (count.paints == 0) benchmark::DoNotOptimize(view.grab());
-    if (count.paints == 0) state.SkipWithError("the view did not paint");
-}
-
 void showList(ListControl& list) {
     list.resize(900, 600);
     list.show();
@@ -103,7 +78,7 @@ void BM_ExpandList100k(benchmark::State& state) {
     showList(list);
     for (auto _ : state) {
         catalogue.ExpandList(kShownFolder);
-        untilPainted(state, list);
+        benchwindow::untilPainted(state, list);
     }
     state.counters["items"] = list.itemCount();
 }
@@ -120,7 +95,7 @@ void BM_ExpandTree10k(benchmark::State& state) {
         catalogue.setOTreeView(&tree);
         catalogue.ExpandTree();
         tree.setNodeExpanded(QStringLiteral("#0"), true);
-        untilPainted(state, tree);
+        benchwindow::untilPainted(state, tree);
     }
     state.counters["nodes"] = tree.childCount(QStringLiteral("#0"));
 }
@@ -149,7 +124,7 @@ void sortByTitle(benchmark::State& state, bool changeFirst) {
         }
         state.ResumeTiming();
         clickTitle();
-        untilPainted(state, list);
+        benchwindow::untilPainted(state, list);
         state.PauseTiming();
         if (sort.column.isEmpty() || sort.descending) state.SkipWithError("the click did not sort ascending");
         clickTitle();
@@ -180,7 +155,7 @@ void BM_SelectAll100k(benchmark::State& state) {
     showList(list);
     for (auto _ : state) {
         catalogue.ListSelectAll();
-        untilPainted(state, list);
+        benchwindow::untilPainted(state, list);
         int selected = 0;
         for (int position = list.itemCount(); position >= 1; --position)
             selected += list.itemSelected(position) ? 1 : 0;
@@ -208,7 +183,7 @@ void BM_MemoryShown100k(benchmark::State& state) {
     const double withCatalogue = residentMegabytes();
     for (auto _ : state) {
         window.blist->ExpandList(kShownFolder);
-        untilPainted(state, *window.lvwList);
+        benchwindow::untilPainted(state, *window.lvwList);
     }
     const double shown = residentMegabytes();
     state.counters["window_MB"] = started - start;
@@ -235,7 +210,7 @@ void BM_MemoryShown100kLoaded(benchmark::State& state) {
     const double started = residentMegabytes();
     for (auto _ : state) {
         window.trvFolders_NodeClick(clsBMSList::KeyFor(kShownFolder));
-        untilPainted(state, *window.lvwList);
+        benchwindow::untilPainted(state, *window.lvwList);
     }
     const double shown = residentMegabytes();
     state.counters["window_and_catalogue_MB"] = started - start;
