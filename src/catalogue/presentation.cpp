@@ -8,8 +8,6 @@
 #include "support/globals.h"
 #include "support/platform.h"
 
-#include <array>
-
 namespace {
 
 const QString kRootKey = QStringLiteral("#0");
