@@ -3,7 +3,6 @@
 // batched additions, selection of many items, and the user's events.
 #include "controls/inputcodes.h"
 #include "controls/listcontrol.h"
-#include "headermouse.h"
 #include "support/cp932.h"
 
 #include <QHeaderView>
@@ -91,8 +90,14 @@ TEST_F(ListControlTest, DisplayPositionMovesAndShifts) {
 
 TEST_F(ListControlTest, DraggingAHeaderChangesDisplayPositions) {
     showList();
+    QHeaderView* header = list.header();
     // Drag the BPM header onto the Title header, at the far left.
-    headermouse::drag(*list.header(), 2, 0);
+    const QPoint from(header->sectionViewportPosition(2) + 15, header->height() / 2);
+    const QPoint to(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header->viewport(), from + QPoint(-10, 0));
+    QTest::mouseMove(header->viewport(), to);
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, to);
     EXPECT_EQ(displayOrder(), (QStringList{u"BPM"_s, u"TITLE"_s, u"ARTIST"_s, u"FILENAME"_s}));
     EXPECT_EQ(list.columnDisplayPosition(u"BPM"_s), 1);
 }
