@@ -1,18 +1,31 @@
 // A list filled from a row source: rows keep their item numbers and ask the
 // source for texts; the user sorts them by clicking column headers.
 #include "controls/listcontrol.h"
-#include "headermouse.h"
 #include "support/collation.h"
 #include "support/globals.h"
 
 #include <QHeaderView>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A point inside a section of the header, this far from its left end.
+QPoint inside(QHeaderView& header, int section, int fromLeft) {
+    return {header.sectionViewportPosition(section) + fromLeft, header.height() / 2};
+}
+
+// Drags the header of one section onto the left end of another.
+void dragHeader(QHeaderView& header, int section, int onto) {
+    const QPoint from = inside(header, section, 15);
+    const QPoint to = inside(header, onto, 5);
+    QTest::mousePress(header.viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header.viewport(), from + QPoint(-10, 0));
+    QTest::mouseMove(header.viewport(), to);
+    QTest::mouseRelease(header.viewport(), Qt::LeftButton, {}, to);
+}
 
 // Items 1..n with a title and a BPM; the BPM sorts by value, the title by collation.
 class Charts final : public ListRowSource {
@@ -71,7 +84,9 @@ protected:
         return out;
     }
 
-    void clickHeader(int section) { headermouse::click(*list.header(), section); }
+    void clickHeader(int section) {
+        QTest::mouseClick(list.header()->viewport(), Qt::LeftButton, {}, inside(*list.header(), section, 10));
+    }
 
     std::shared_ptr<Charts> source = std::make_shared<Charts>();
     ListControl list;
@@ -245,7 +260,7 @@ TEST_F(ListRows, DraggingAHeaderReordersWithoutSorting) {
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
     showAll();
-    headermouse::drag(*list.header(), 1, 0);
+    dragHeader(*list.header(), 1, 0);
     EXPECT_EQ(list.columnDisplayPosition(u"BPM"_s), 1);
     EXPECT_EQ(sort, ListSort{});
     EXPECT_EQ(keys(), (QStringList{u"#1"_s, u"#2"_s, u"#3"_s, u"#4"_s}));
