@@ -264,6 +264,12 @@ TEST_F(ListRows, DraggingAHeaderReordersWithoutSorting) {
     EXPECT_EQ(list.columnDisplayPosition(u"BPM"_s), 1);
     EXPECT_EQ(sort, ListSort{});
     EXPECT_EQ(keys(), (QStringList{u"#1"_s, u"#2"_s, u"#3"_s, u"#4"_s}));
+    // A sort afterwards, and a fill, keep the columns where the user put them.
+    clickHeader(0);
+    showAll();
+    EXPECT_EQ(list.columnDisplayPosition(u"BPM"_s), 1);
+    EXPECT_EQ(list.columnDisplayPosition(u"TITLE"_s), 2);
+    EXPECT_EQ(keys(), (QStringList{u"#2"_s, u"#4"_s, u"#3"_s, u"#1"_s}));
 }
 
 TEST_F(ListRows, AListWithoutASortPlaceIgnoresHeaderClicks) {
