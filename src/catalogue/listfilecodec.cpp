@@ -202,9 +202,11 @@ bool readTable(Reader& r, qint32 count, qsizetype minRecord, std::vector<Record>
     if (!read(r, blank)) return false;
     table.reserve(size_t(std::min<qint64>(count, r.remaining() / minRecord)) + 1);
     for (qint32 i = 1; i <= count; ++i) {
-        Record record;
-        if (!read(r, record)) return false;
-        table.push_back(std::move(record));
+        // Read in place; a record that is not there whole is not kept.
+        if (!read(r, table.emplace_back())) {
+            table.pop_back();
+            return false;
+        }
     }
     return true;
 }

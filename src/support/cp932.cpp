@@ -205,7 +205,22 @@ template <bool Lossless> QString decodeCp932(QByteArrayView bytes) {
     qsizetype o = 0;
     qsizetype i = 0;
     while (i < n) {
-        // Runs of ASCII (paths, most of many titles) are copied without lookups.
+        // Runs of ASCII (paths, most of many titles) are copied without
+        // lookups, eight bytes at a time where they can be.
+        while (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && i + 8 <= n) {
+            quint64 eight;
+            std::memcpy(&eight, src + i, sizeof eight);
+            if (eight & 0x8080808080808080u) break;
+            for (int half = 0; half < 2; ++half) {
+                // Four bytes become four 16-bit units.
+                quint64 units = (eight >> (32 * half)) & 0xFFFFFFFFu;
+                units = (units | (units << 16)) & 0x0000FFFF0000FFFFu;
+                units = (units | (units << 8)) & 0x00FF00FF00FF00FFu;
+                std::memcpy(dst + o + 4 * half, &units, sizeof units);
+            }
+            o += 8;
+            i += 8;
+        }
         while (i < n && src[i] < 0x80)
             dst[o++] = src[i++];
         if (i == n) break;
