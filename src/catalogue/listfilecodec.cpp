@@ -3,13 +3,24 @@
 #include "support/cp932.h"
 
 #include <QHash>
+#include <QThread>
+#include <QThreadPool>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace listfile {
 namespace {
+
+// Entries are encoded on several threads from this many on; below it the
+// work is smaller than handing it over.
+constexpr size_t kEntriesPerRun = 16384;
+// Room set aside per entry before its texts are known.
+constexpr qsizetype kTypicalEntryBytes = 256;
 
 // Appends to a buffer through a pointer: a list of a hundred thousand
 // entries has two million fields, and a call into QByteArray for each would
@@ -37,7 +48,21 @@ public:
         // The text is encoded in place behind its byte count, which is
         // filled in once the text is written.
         char* at = room(2 + cp932::maxEncodedSize(value.size()));
-        const qsizetype size = value.isEmpty() ? 0 : cp932::encodeInto(value, at + 2, kMaxTextBytes);
+        qsizetype size = 0;
+        if (!value.isEmpty()) {
+            // Entries that share one text (as a loaded catalogue's artists
+            // do) share its encoding: it is copied from where it was written
+            // first. The tables do not change while they are written, so the
+            // same characters at the same place are the same text.
+            Encoded& seen = encoded_[(quintptr(value.constData()) >> 4) & (kEncodedSlots - 1)];
+            if (seen.chars == value.constData() && seen.length == value.size()) {
+                size = seen.size;
+                std::memcpy(at + 2, out_.constData() + seen.at, size_t(size));
+            } else {
+                size = cp932::encodeInto(value, at + 2, kMaxTextBytes);
+                seen = {value.constData(), value.size(), pos_ + 2, size};
+            }
+        }
         qToLittleEndian(quint16(size), at);
         pos_ += 2 + size;
     }
@@ -64,6 +89,15 @@ private:
 
     QByteArray out_;
     qsizetype pos_ = 0;
+    // Texts written lately, by where their characters are.
+    static constexpr size_t kEncodedSlots = 4096;
+    struct Encoded {
+        const QChar* chars = nullptr;
+        qsizetype length = 0;
+        qsizetype at = 0; // in out_
+        qsizetype size = 0;
+    };
+    std::vector<Encoded> encoded_ = std::vector<Encoded>(kEncodedSlots);
 };
 
 // Texts that many entries hold alike (an artist, a genre, the title of a
@@ -234,9 +268,30 @@ bool headerMatches(QByteArrayView bytes) {
 }
 
 QByteArray toBytes(const CatalogueTables& tables) {
+    // The entries are encoded in runs, one per core when they are many; each
+    // run goes into a buffer of its own, and the buffers follow each other.
+    const size_t entries = tables.entries.empty() ? 0 : tables.entries.size() - 1;
+    const size_t runs =
+        std::clamp<size_t>(entries / kEntriesPerRun, 1, size_t(std::max(1, QThread::idealThreadCount())));
+    const size_t perRun = (entries + runs - 1) / runs;
+    const auto encodeRun = [&tables](size_t first, size_t end) {
+        Writer w(qsizetype(end - first) * kTypicalEntryBytes);
+        for (size_t i = first; i < end; ++i)
+            writeEntry(w, tables.entries[i]);
+        return w.take();
+    };
+    std::vector<std::future<QByteArray>> others;
+    for (size_t run = 1; run < runs; ++run) {
+        const size_t first = 1 + run * perRun;
+        const size_t end = std::min(first + perRun, entries + 1);
+        auto task = std::make_shared<std::packaged_task<QByteArray()>>([=] { return encodeRun(first, end); });
+        others.push_back(task->get_future());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    }
+
     // Room for the fixed parts and typical texts, so the buffer grows seldom.
-    const qsizetype expected =
-        kTablesOffset + (qsizetype(tables.dirCount()) + 1) * 32 + (qsizetype(tables.entryCount()) + 1) * 256;
+    const qsizetype expected = kTablesOffset + (qsizetype(tables.dirCount()) + 1) * 32 +
+                               (qsizetype(entries) + 1) * kTypicalEntryBytes;
     Writer w(expected);
     w.raw(headerBytes());
     const QByteArray info = tables.listInfo.left(CatalogueTables::kListInfoSize);
@@ -248,8 +303,9 @@ QByteArray toBytes(const CatalogueTables& tables) {
     for (size_t i = 1; i < tables.dirs.size(); ++i)
         writeDir(w, tables.dirs[i]);
     writeEntry(w, BMSData{});
-    for (size_t i = 1; i < tables.entries.size(); ++i)
-        writeEntry(w, tables.entries[i]);
+    w.raw(encodeRun(1, std::min(1 + perRun, entries + 1)));
+    for (std::future<QByteArray>& other : others)
+        w.raw(other.get());
     return w.take();
 }
 

@@ -99,23 +99,25 @@ struct Tables {
         const char16_t* src = text.utf16();
         qsizetype o = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            // Runs of ASCII (paths above all) go four units at a time.
-            while (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && i + 4 <= text.size()) {
-                quint64 four;
-                std::memcpy(&four, src + i, sizeof four);
-                if (four & 0xFF80FF80FF80FF80u) break;
-                const quint32 bytes = quint32((four & 0xFF) | ((four >> 8) & 0xFF00) | ((four >> 16) & 0xFF0000) |
-                                              ((four >> 24) & 0xFF000000));
-                std::memcpy(dst + o, &bytes, sizeof bytes);
-                o += 4;
-                i += 4;
+            if (src[i] < 0x80) {
+                // Runs of ASCII (paths above all) go four units at a time.
+                while (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && i + 4 <= text.size()) {
+                    quint64 four;
+                    std::memcpy(&four, src + i, sizeof four);
+                    if (four & 0xFF80FF80FF80FF80u) break;
+                    const quint32 bytes = quint32((four & 0xFF) | ((four >> 8) & 0xFF00) |
+                                                  ((four >> 16) & 0xFF0000) | ((four >> 24) & 0xFF000000));
+                    std::memcpy(dst + o, &bytes, sizeof bytes);
+                    o += 4;
+                    i += 4;
+                }
+                if (i == text.size()) break;
+                if (src[i] < 0x80) {
+                    dst[o++] = static_cast<char>(src[i]);
+                    continue;
+                }
             }
-            if (i == text.size()) break;
             const char16_t u = src[i];
-            if (u < 0x80) {
-                dst[o++] = static_cast<char>(u);
-                continue;
-            }
             const quint16 code = fromUnicode[u];
             if (code == 0) return -1;
             if (code < 0x100) {

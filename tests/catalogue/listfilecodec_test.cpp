@@ -236,6 +236,31 @@ TEST(ListFileBytes, TextsOfAnyBytesAreWrittenBackByteForByte) {
     EXPECT_EQ(decoded.tables.entries[1].Title, s("テスト") + kept(0xFF));
 }
 
+TEST(ListFileBytes, ALargeCatalogueIsWrittenWholeAndInOrder) {
+    // Enough entries to be encoded in runs on several threads, with texts
+    // that many entries share (one QString, as after a load) and texts that
+    // begin at the same character but are not the same length.
+    static const QChar chars[] = {u'共', u'有', u'の', u'文', u'字'};
+    const QString whole = QString::fromRawData(chars, 5);
+    const QString start = QString::fromRawData(chars, 3);
+    const QString artist = s("アーティスト");
+    CatalogueTables t;
+    t.dirs.emplace_back();
+    t.entries.emplace_back();
+    for (int i = 1; i <= 70000; ++i) {
+        BMSData e;
+        e.Title = i % 2 ? whole : start;
+        e.Artist = artist;
+        e.Genre = QStringLiteral("genre %1").arg(i % 7);
+        e.FileName = QStringLiteral("/charts/%1.bms").arg(i);
+        e.Length = i;
+        t.entries.push_back(e);
+    }
+    const listfile::Decoded decoded = listfile::fromBytes(listfile::toBytes(t));
+    ASSERT_TRUE(decoded.complete);
+    EXPECT_EQ(decoded.tables, t);
+}
+
 struct CutCase {
     const char* name;
     QString text;
