@@ -173,6 +173,11 @@ public:
         pos_ += count;
         return true;
     }
+    bool skipText() {
+        quint16 length;
+        return number(length) && skip(length);
+    }
+    qsizetype position() const { return pos_; }
 
 private:
     QByteArrayView bytes_;
@@ -223,6 +228,56 @@ bool readEntry(Reader& r, BMSData& e) {
            r.number(e.WavCount) && r.number(e.BmpCount) && r.number(e.VolWav) && r.number(e.Total) &&
            r.number(e.Length) && r.number(e.KeySlotCount) && r.skip(4) && r.sharedText(e.StageBmp) &&
            r.text(e.FileName) && r.real(e.FileDate);
+}
+
+// Steps over one entry record; false when it is not there whole. The fixed
+// fields and the six texts in their order, as readEntry reads them.
+bool skipEntry(Reader& r) {
+    return r.skip(8) && r.skipText() && r.skipText() && r.skipText() && r.skip(7) && r.skipText() &&
+           r.skip(19) && r.skipText() && r.skipText() && r.skip(8);
+}
+
+// Reads count entry records after the blank slot 0 that is in the file too,
+// as far as they are there whole. Where each record starts is found first,
+// which only reads the texts' lengths; then the records are decoded in runs,
+// one per core when they are many, each straight into its slots of the table.
+bool readEntries(QByteArrayView bytes, Reader& r, qint32 count, std::vector<BMSData>& table) {
+    table.clear();
+    table.emplace_back();
+    if (!skipEntry(r)) return false;
+    std::vector<qsizetype> starts;
+    starts.reserve(size_t(std::min<qint64>(count, r.remaining() / kMinEntryRecord)));
+    bool whole = true;
+    for (qint32 i = 1; i <= count; ++i) {
+        const qsizetype start = r.position();
+        if (!skipEntry(r)) {
+            whole = false;
+            break;
+        }
+        starts.push_back(start);
+    }
+    table.resize(starts.size() + 1);
+    const size_t runs = std::clamp<size_t>(starts.size() / kEntriesPerRun, 1,
+                                           size_t(std::max(1, QThread::idealThreadCount())));
+    const size_t perRun = (starts.size() + runs - 1) / runs;
+    const auto decodeRun = [&](size_t first, size_t end) {
+        if (first >= end) return;
+        Reader run(bytes, starts[first]);
+        for (size_t i = first; i < end; ++i)
+            readEntry(run, table[i + 1]);
+    };
+    std::vector<std::future<void>> others;
+    for (size_t index = 1; index < runs; ++index) {
+        const size_t first = index * perRun;
+        const size_t end = std::min(first + perRun, starts.size());
+        auto task = std::make_shared<std::packaged_task<void()>>([=] { decodeRun(first, end); });
+        others.push_back(task->get_future());
+        QThreadPool::globalInstance()->start([task] { (*task)(); });
+    }
+    decodeRun(0, std::min(perRun, starts.size()));
+    for (std::future<void>& other : others)
+        other.get();
+    return whole;
 }
 
 // Reads count records after the blank slot 0 that is in the file too; stops at
@@ -330,7 +385,7 @@ Decoded fromBytes(QByteArrayView bytes) {
     if (forgedCount) entryCount = std::numeric_limits<qint32>::max();
 
     if (!readTable(r, dirCount, kMinDirRecord, result.tables.dirs, readDir)) return result;
-    if (!readTable(r, entryCount, kMinEntryRecord, result.tables.entries, readEntry)) return result;
+    if (!readEntries(bytes, r, entryCount, result.tables.entries)) return result;
     result.complete = !forgedCount && r.atEnd();
     return result;
 }

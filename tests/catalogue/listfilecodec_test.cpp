@@ -236,8 +236,8 @@ TEST(ListFileBytes, TextsOfAnyBytesAreWrittenBackByteForByte) {
     EXPECT_EQ(decoded.tables.entries[1].Title, s("テスト") + kept(0xFF));
 }
 
-TEST(ListFileBytes, ALargeCatalogueIsWrittenWholeAndInOrder) {
-    // Enough entries to be encoded in runs on several threads, with texts
+TEST(ListFileBytes, ALargeCatalogueIsWrittenAndReadWholeAndInOrder) {
+    // Enough entries to be encoded and decoded in runs on several threads, with texts
     // that many entries share (one QString, as after a load) and texts that
     // begin at the same character but are not the same length.
     static const QChar chars[] = {u'共', u'有', u'の', u'文', u'字'};
@@ -256,9 +256,17 @@ TEST(ListFileBytes, ALargeCatalogueIsWrittenWholeAndInOrder) {
         e.Length = i;
         t.entries.push_back(e);
     }
-    const listfile::Decoded decoded = listfile::fromBytes(listfile::toBytes(t));
+    const QByteArray bytes = listfile::toBytes(t);
+    const listfile::Decoded decoded = listfile::fromBytes(bytes);
     ASSERT_TRUE(decoded.complete);
     EXPECT_EQ(decoded.tables, t);
+
+    // Cut inside the last entry: every entry before it is read, in order.
+    const listfile::Decoded cut = listfile::fromBytes(bytes.first(bytes.size() - 3));
+    EXPECT_FALSE(cut.complete);
+    ASSERT_EQ(cut.tables.entryCount(), 69999);
+    EXPECT_EQ(cut.tables.entries[69999], t.entries[69999]);
+    EXPECT_EQ(cut.tables.entries[35000], t.entries[35000]);
 }
 
 struct CutCase {
