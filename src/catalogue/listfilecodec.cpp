@@ -1,23 +1,21 @@
 #include "catalogue/listfilecodec.h"
 
 #include "support/cp932.h"
+#include "support/parallelruns.h"
 
 #include <QHash>
-#include <QThread>
-#include <QThreadPool>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
-#include <future>
 #include <limits>
-#include <memory>
+#include <optional>
 #include <vector>
 
 namespace listfile {
 namespace {
 
-// Entries are encoded on several threads from this many on; below it the
-// work is smaller than handing it over.
+// Entries are encoded and decoded on several threads from this many on;
+// below it the work is smaller than handing it over.
 constexpr size_t kEntriesPerRun = 16384;
 // Room set aside per entry before its texts are known.
 constexpr qsizetype kTypicalEntryBytes = 256;
@@ -257,26 +255,12 @@ bool readEntries(QByteArrayView bytes, Reader& r, qint32 count, std::vector<BMSD
         starts.push_back(start);
     }
     table.resize(starts.size() + 1);
-    const size_t runs = std::clamp<size_t>(starts.size() / kEntriesPerRun, 1,
-                                           size_t(std::max(1, QThread::idealThreadCount())));
-    const size_t perRun = (starts.size() + runs - 1) / runs;
-    const auto decodeRun = [&](size_t first, size_t end) {
-        if (first >= end) return;
+    parallelruns::forEachRun(starts.size(), kEntriesPerRun, [&](size_t, size_t first, size_t end) {
+        if (first == end) return;
         Reader run(bytes, starts[first]);
         for (size_t i = first; i < end; ++i)
             readEntry(run, table[i + 1]);
-    };
-    std::vector<std::future<void>> others;
-    for (size_t index = 1; index < runs; ++index) {
-        const size_t first = index * perRun;
-        const size_t end = std::min(first + perRun, starts.size());
-        auto task = std::make_shared<std::packaged_task<void()>>([=] { decodeRun(first, end); });
-        others.push_back(task->get_future());
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
-    }
-    decodeRun(0, std::min(perRun, starts.size()));
-    for (std::future<void>& other : others)
-        other.get();
+    });
     return whole;
 }
 
@@ -323,28 +307,8 @@ bool headerMatches(QByteArrayView bytes) {
 }
 
 QByteArray toBytes(const CatalogueTables& tables) {
-    // The entries are encoded in runs, one per core when they are many; each
-    // run goes into a buffer of its own, and the buffers follow each other.
-    const size_t entries = tables.entries.empty() ? 0 : tables.entries.size() - 1;
-    const size_t runs =
-        std::clamp<size_t>(entries / kEntriesPerRun, 1, size_t(std::max(1, QThread::idealThreadCount())));
-    const size_t perRun = (entries + runs - 1) / runs;
-    const auto encodeRun = [&tables](size_t first, size_t end) {
-        Writer w(qsizetype(end - first) * kTypicalEntryBytes);
-        for (size_t i = first; i < end; ++i)
-            writeEntry(w, tables.entries[i]);
-        return w.take();
-    };
-    std::vector<std::future<QByteArray>> others;
-    for (size_t run = 1; run < runs; ++run) {
-        const size_t first = 1 + run * perRun;
-        const size_t end = std::min(first + perRun, entries + 1);
-        auto task = std::make_shared<std::packaged_task<QByteArray()>>([=] { return encodeRun(first, end); });
-        others.push_back(task->get_future());
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
-    }
-
     // Room for the fixed parts and typical texts, so the buffer grows seldom.
+    const size_t entries = tables.entries.empty() ? 0 : tables.entries.size() - 1;
     const qsizetype expected = kTablesOffset + (qsizetype(tables.dirCount()) + 1) * 32 +
                                (qsizetype(entries) + 1) * kTypicalEntryBytes;
     Writer w(expected);
@@ -358,9 +322,20 @@ QByteArray toBytes(const CatalogueTables& tables) {
     for (size_t i = 1; i < tables.dirs.size(); ++i)
         writeDir(w, tables.dirs[i]);
     writeEntry(w, BMSData{});
-    w.raw(encodeRun(1, std::min(1 + perRun, entries + 1)));
-    for (std::future<QByteArray>& other : others)
-        w.raw(other.get());
+    // The entries are encoded in runs, one per core when they are many: the
+    // first straight into the file's buffer, each other one into a buffer of
+    // its own that follows it.
+    std::vector<QByteArray> later(parallelruns::runCount(entries, kEntriesPerRun));
+    parallelruns::forEachRun(entries, kEntriesPerRun, [&](size_t run, size_t first, size_t end) {
+        std::optional<Writer> own;
+        if (run > 0) own.emplace(qsizetype(end - first) * kTypicalEntryBytes);
+        Writer& to = own ? *own : w;
+        for (size_t i = first; i < end; ++i)
+            writeEntry(to, tables.entries[i + 1]);
+        if (own) later[run] = own->take();
+    });
+    for (size_t run = 1; run < later.size(); ++run)
+        w.raw(later[run]);
     return w.take();
 }
 

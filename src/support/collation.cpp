@@ -1,12 +1,11 @@
 #include "support/collation.h"
 
+#include "support/parallelruns.h"
+
 #include <QLocale>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <future>
 #include <memory>
 #include <unicode/ucol.h>
 
@@ -83,29 +82,23 @@ KeyRun keyRun(const UCollator* collator, const QStringView* texts, size_t count)
 class SortKeys {
 public:
     SortKeys(const UCollator* collator, const std::vector<QStringView>& texts) {
-        const size_t threads = std::clamp<size_t>(texts.size() / kTextsPerThread, 1,
-                                                  size_t(std::max(1, QThread::idealThreadCount())));
-        const size_t perRun = (texts.size() + threads - 1) / threads;
+        // A copy of the collator for every run but the first; when one cannot
+        // be made, this thread keys all the texts itself.
+        size_t perRun = kTextsPerThread;
         std::vector<Collator> copies;
-        std::vector<std::future<KeyRun>> others;
-        for (size_t t = 1; t < threads; ++t) {
+        for (size_t run = 1; run < parallelruns::runCount(texts.size(), perRun); ++run) {
             UErrorCode status = U_ZERO_ERROR;
-            Collator copy(ucol_clone(collator, &status));
-            if (U_FAILURE(status)) break;
-            const size_t first = t * perRun;
-            const size_t count = std::min(perRun, texts.size() - first);
-            auto task = std::make_shared<std::packaged_task<KeyRun()>>(
-                [c = copy.get(), data = texts.data() + first, count] { return keyRun(c, data, count); });
-            others.push_back(task->get_future());
-            copies.push_back(std::move(copy));
-            QThreadPool::globalInstance()->start([task] { (*task)(); });
+            copies.emplace_back(ucol_clone(collator, &status));
+            if (U_FAILURE(status)) {
+                perRun = texts.size() + 1;
+                break;
+            }
         }
-        // This thread keys the first run, and the rest of the texts when a
-        // copy of the collator could not be made.
-        const size_t mine = others.empty() ? texts.size() : perRun;
-        runs_.push_back(keyRun(collator, texts.data(), mine));
-        for (std::future<KeyRun>& other : others)
-            runs_.push_back(other.get());
+        runs_.resize(parallelruns::runCount(texts.size(), perRun));
+        parallelruns::forEachRun(texts.size(), perRun, [&](size_t run, size_t first, size_t end) {
+            runs_[run] =
+                keyRun(run == 0 ? collator : copies[run - 1].get(), texts.data() + first, end - first);
+        });
         keys_.reserve(texts.size());
         for (const KeyRun& run : runs_)
             for (size_t start : run.starts)
