@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <memory>
@@ -18,12 +19,16 @@ struct DirClose {
 };
 
 // The names holding ">" in a folder, as the file system spells them; nullopt
-// when the folder has more names than are read.
+// when the folder cannot be read through (more names than are read, or a
+// folder whose files may be reached but not listed).
 std::optional<QSet<QByteArray>> namesWithMark(const QString& folder) {
     QSet<QByteArray> names;
     const std::unique_ptr<DIR, DirClose> dir(opendir(QFile::encodeName(folder).constData()));
-    // A folder that cannot be read holds no file we could find either.
-    if (!dir) return names;
+    if (!dir) {
+        // A folder that is not there holds no file either.
+        if (errno == ENOENT || errno == ENOTDIR) return names;
+        return std::nullopt;
+    }
     int read = 0;
     while (const dirent* item = readdir(dir.get())) {
         if (++read > ChartPlaces::kMaxNamesListed) return std::nullopt;
