@@ -67,7 +67,7 @@ void ListModel::clearItems() {
 }
 
 StoredRows& ListModel::stored() {
-    if (stored_ && source_ == stored_) return *stored_;
+    if (stored_) return *stored_;
     auto own = std::make_shared<StoredRows>();
     const QString first = columns_.empty() ? QString() : columns_[0].key;
     own->setFirstColumn(first);
@@ -122,7 +122,7 @@ void ListModel::removeItem(int row) {
     if (announcedRow) beginRemoveRows({}, row, row);
     const qint32 gone = item(row);
     rows_.erase(rows_.begin() + row);
-    if (stored_ && source_ == stored_) {
+    if (stored_) {
         // The list's own texts close up behind the item.
         stored_->remove({gone});
         for (Row& r : rows_)
@@ -151,7 +151,7 @@ bool ListModel::removeSelected() {
             kept.push_back(row);
     }
     if (gone.empty()) return false;
-    if (stored_ && source_ == stored_) {
+    if (stored_) {
         std::sort(gone.begin(), gone.end());
         stored_->remove(gone);
         for (Row& row : kept)

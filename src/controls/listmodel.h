@@ -101,7 +101,7 @@ private:
     void replaceRows(std::vector<Row> rows);
 
     std::shared_ptr<const ListRowSource> source_;
-    std::shared_ptr<StoredRows> stored_; // source_ when the list keeps its own texts
+    std::shared_ptr<StoredRows> stored_; // source_ too while the list keeps its own texts, else null
     std::vector<Row> rows_;
     int announced_ = 0; // rows the view knows of; the rest wait for the end of the hold
     bool holding_ = false;
