@@ -24,8 +24,8 @@ void frmMain::removeSelectedResults() {
     const qint32 before = blist->lBMSsCount();
     blist->ListRemoveEntries(charts);
     lvwSResult->removeSelectedItems();
-    // The chart list, hidden behind the results, named charts by indices that
-    // have moved; it is listed again when the user leaves the search view.
+    // The chart list, hidden behind the results, is listed again when the
+    // user leaves the search view; until then it shows nothing.
     if (blist->lBMSsCount() != before) lvwList->clearItems();
 }
 
