@@ -2,8 +2,10 @@
 // warm file cache), beside a pass that only reads the same files and counts
 // their line breaks: the scan should stay within a small factor of that floor.
 // The same charts written in UTF-8 show what reading a file that way costs: the
-// whole file is checked before the scan begins.
+// whole file is checked before the scan begins. A bmson chart of 1 MB shows
+// what its JSON costs.
 #include "catalogue/bmslist.h"
+#include "chart/bmson.h"
 #include "chartwriter.h"
 #include "support/cp932.h"
 #include "support/globals.h"
@@ -88,6 +90,46 @@ void BM_ReadAndCountLineBreaks(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * charts.bytes);
 }
+
+// A bmson chart as converters write them: 32 sound channels whose notes are
+// spread over the keys, bar lines, tempo changes and stops, until the file
+// holds about a megabyte.
+QByteArray bmsonChart(qsizetype targetBytes) {
+    QByteArray json =
+        R"({"version":"1.0.0","info":{"title":"Benchmark","subtitle":"-bmson-","artist":"vesk",)"
+        R"("genre":"TEST","mode_hint":"beat-7k","chart_name":"ANOTHER","level":12,"init_bpm":150,)"
+        R"("judge_rank":100,"total":300,"resolution":240},"lines":[)";
+    constexpr int kMeasures = 400;
+    for (int m = 0; m <= kMeasures; ++m)
+        json += (m ? "," : "") + QByteArray(R"({"y":)") + QByteArray::number(m * 960) + "}";
+    json += R"(],"bpm_events":[{"y":96000,"bpm":175.5},{"y":192000,"bpm":150}],)"
+            R"("stop_events":[{"y":288000,"duration":120}],"sound_channels":[)";
+    constexpr int kChannels = 32;
+    const qsizetype perChannel = (targetBytes - json.size()) / kChannels;
+    for (int c = 0; c < kChannels; ++c) {
+        json +=
+            (c ? "," : "") + QByteArray(R"({"name":"sound)") + QByteArray::number(c) + R"(.wav","notes":[)";
+        const qsizetype start = json.size();
+        for (int i = 0; json.size() - start < perChannel; ++i)
+            json += (i ? "," : "") + QByteArray(R"({"x":)") + QByteArray::number((c + i) % 9) + R"(,"y":)" +
+                    QByteArray::number((c * 7 + i * 60) % (kMeasures * 960)) + R"(,"l":0,"c":)" +
+                    (i % 4 ? "true" : "false") + "}";
+        json += "]}";
+    }
+    return json + "]}";
+}
+
+void BM_ScanBmson(benchmark::State& state) {
+    const QByteArray json = bmsonChart(qsizetype(1) << 20);
+    for (auto _ : state) {
+        BMSData entry;
+        bmson::scan(json, entry);
+        benchmark::DoNotOptimize(entry.Length);
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+
+BENCHMARK(BM_ScanBmson)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_ReadAndCountLineBreaks)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanChart)->Unit(benchmark::kMillisecond)->UseRealTime();

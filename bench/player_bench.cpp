@@ -4,10 +4,12 @@
 //    has) hold 30 MB of WAV data, until its first note sounds, with samples
 //    loaded before playback (realtime loading off) and while it plays (on);
 //  - the share of one core that the play loop's thread takes while a chart
-//    plays in the real window, drawing the note view and the status line.
+//    plays in the real window, at its first size and filling the screen,
+//    drawing the note view at the frame rate and the status line.
 // The sound device is opened before timing starts, as it is after the first
 // play of a session.
 #include "mainwindow/frmmain.h"
+#include "mainwindow/picturepanel.h"
 #include "player/forwardingdevice.h"
 #include "player/openaldevice.h"
 #include "player/playbms.h"
@@ -90,12 +92,12 @@ class FirstNoteDevice : public ForwardingDevice {
 public:
     using ForwardingDevice::ForwardingDevice;
 
-    void play(int n, qint64 skipFrames, double dueMs) override {
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
         if (!started) {
             started = true;
             if (onFirst) onFirst();
         }
-        ForwardingDevice::play(n, skipFrames, dueMs);
+        ForwardingDevice::play(n, skipFrames, dueMs, sliceFrames);
     }
 
     bool started = false;
@@ -150,6 +152,8 @@ void BM_StartUntilFirstNote(benchmark::State& state) {
 void BM_PlayLoopCpu(benchmark::State& state) {
     frmMain window;
     window.endProcess = [](int) {};
+    // At the window's first size, or filling a screen of 1920 by 1080.
+    if (state.range(0) != 0) window.resize(1920, 1050);
     window.show();
     FirstNoteDevice* device = openDevice();
     if (!device) {
@@ -169,6 +173,9 @@ void BM_PlayLoopCpu(benchmark::State& state) {
         state.SetIterationTime(double(wall.nsecsElapsed()) / 1e9);
         state.counters["core_percent"] = 100.0 * cpu / double(wall.nsecsElapsed());
     }
+    // The pane the note view was drawn in, at the window's first size.
+    state.counters["note_view_width"] = window.picBMView->width();
+    state.counters["note_view_height"] = window.picBMView->height();
 }
 
 BENCHMARK(BM_StartUntilFirstNote)
@@ -177,7 +184,13 @@ BENCHMARK(BM_StartUntilFirstNote)
     ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayLoopCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayLoopCpu)
+    ->ArgName("maximised")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -4,7 +4,8 @@
 // into a WAV file (tests/support/alsoft-wave.conf). The onsets found in the
 // recording are compared with the note times worked out here from the chart's
 // own numbers, after taking away the constant delay of the output (the median
-// difference): what remains is the timing error of each note.
+// difference): what remains is the timing error of each note. A note whose
+// onset is not within 20 ms of its time counts as missed.
 #include "player/playbms.h"
 #include "player/samples.h"
 #include "recording.h"
@@ -102,6 +103,42 @@ double percentile(std::vector<double> values, double share) {
     return values[at];
 }
 
+// Each note paired with the onset nearest its time, once the output's
+// constant delay (the median difference) is taken away. A note with no onset
+// within kMatchWindowMs is missed: it did not sound, or began too far into
+// its click to be heard as a start.
+constexpr double kMatchWindowMs = 20.0;
+
+struct Matched {
+    std::vector<double> errors; // of the notes that sounded, in milliseconds
+    int missed = 0;
+};
+
+Matched matchNotes(const std::vector<double>& notes, const std::vector<double>& onsets) {
+    Matched matched;
+    if (notes.empty() || onsets.empty()) return matched;
+    const auto nearest = [&onsets](double ms) {
+        return *std::min_element(onsets.begin(), onsets.end(),
+                                 [ms](double a, double b) { return std::fabs(a - ms) < std::fabs(b - ms); });
+    };
+    // The first note starts the chart and sounds with the output's delay.
+    const double firstDelay = onsets.front() - notes.front();
+    std::vector<double> differences;
+    for (double note : notes) {
+        const double onset = nearest(note + firstDelay);
+        if (std::fabs(onset - note - firstDelay) <= kMatchWindowMs) differences.push_back(onset - note);
+    }
+    const double delay = percentile(differences, 0.5);
+    for (double note : notes) {
+        const double error = std::fabs(nearest(note + delay) - note - delay);
+        if (error <= kMatchWindowMs)
+            matched.errors.push_back(error);
+        else
+            ++matched.missed;
+    }
+    return matched;
+}
+
 QTemporaryDir& workFolder() {
     static QTemporaryDir folder;
     return folder;
@@ -111,18 +148,9 @@ QString recordingFile() {
     return workFolder().filePath(QStringLiteral("recording.wav"));
 }
 
-void BM_NoteOnsetError(benchmark::State& state) {
-    const QString chart = workFolder().filePath(QStringLiteral("timing.bms"));
-    {
-        QFile out(chart);
-        if (!out.open(QIODevice::WriteOnly) || out.write(chartText()) < 0)
-            state.SkipWithError("chart not written");
-    }
-    if (!testsupport::writeSound(workFolder().filePath(QStringLiteral("click.wav")),
-                                 testsupport::SoundFormat::Wav, kRate, 1,
-                                 testsupport::clickSamples(kRate, 1, 30)))
-        state.SkipWithError("click not written");
-    const std::vector<double> expected = noteTimes();
+// Plays the chart into the recording and reports how far each expected note
+// lies from its onset.
+void measureOnsets(benchmark::State& state, const QString& chart, const std::vector<double>& expected) {
     for (auto _ : state) {
         modBMPlay::playBMS(chart);
         // Closing the device completes the recording.
@@ -133,26 +161,96 @@ void BM_NoteOnsetError(benchmark::State& state) {
             break;
         }
         const std::vector<qint64> onsets = testsupport::findOnsets(*recording);
+        std::vector<double> onsetMs;
+        for (qint64 onset : onsets)
+            onsetMs.push_back(double(onset) * 1000.0 / recording->rate);
+        const Matched matched = matchNotes(expected, onsetMs);
         state.counters["notes"] = double(expected.size());
         state.counters["onsets"] = double(onsets.size());
-        if (onsets.size() != expected.size()) {
-            state.SkipWithError("onsets and notes differ in number");
+        state.counters["missed"] = double(matched.missed);
+        if (matched.errors.empty()) {
+            state.SkipWithError("no note found in the recording");
             break;
         }
-        std::vector<double> differences;
-        for (size_t i = 0; i < onsets.size(); ++i)
-            differences.push_back(double(onsets[i]) * 1000.0 / recording->rate - expected[i]);
-        const double delay = percentile(differences, 0.5);
-        std::vector<double> errors;
-        for (double d : differences)
-            errors.push_back(std::fabs(d - delay));
-        state.counters["median_error_ms"] = percentile(errors, 0.5);
-        state.counters["p99_error_ms"] = percentile(errors, 0.99);
-        state.counters["max_error_ms"] = percentile(errors, 1.0);
+        state.counters["median_error_ms"] = percentile(matched.errors, 0.5);
+        state.counters["p99_error_ms"] = percentile(matched.errors, 0.99);
+        state.counters["max_error_ms"] = percentile(matched.errors, 1.0);
     }
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+void BM_NoteOnsetError(benchmark::State& state) {
+    const QString chart = workFolder().filePath(QStringLiteral("timing.bms"));
+    if (!writeFile(chart, chartText())) state.SkipWithError("chart not written");
+    if (!testsupport::writeSound(workFolder().filePath(QStringLiteral("click.wav")),
+                                 testsupport::SoundFormat::Wav, kRate, 1,
+                                 testsupport::clickSamples(kRate, 1, 30)))
+        state.SkipWithError("click not written");
+    measureOnsets(state, chart, noteTimes());
+}
+
 BENCHMARK(BM_NoteOnsetError)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A bmson chart of sliced sounds: one sound channel whose file is a train of
+// clicks, and a note at each click after the first that takes the sound up
+// where the previous note left it. Every note restarts the sound at its slice,
+// which begins with its click: the click sounds on the note. Eighths at 150
+// BPM (200 ms) for 48 notes, then at 180 (166.7 ms) for 48 more, and a stop of
+// a beat at 180 (333.3 ms) after note 72, which the sound sits out; the chart
+// ends a measure after its last note, so that the last click is heard.
+constexpr int kSliceNotes = 96;
+
+// The times of the notes from the first, in milliseconds.
+std::vector<double> sliceTimes() {
+    std::vector<double> times;
+    double ms = 0;
+    for (int i = 0; i < kSliceNotes; ++i) {
+        times.push_back(ms);
+        ms += i < 48 ? 200.0 : 60000.0 / 180 / 2;
+        if (i == 72) ms += 60000.0 / 180;
+    }
+    return times;
+}
+
+QByteArray sliceChart() {
+    QByteArray notes;
+    for (int i = 0; i < kSliceNotes; ++i)
+        notes += QByteArray(i ? "," : "") + R"({"x":)" + QByteArray::number(1 + i % 7) + R"(,"y":)" +
+                 QByteArray::number(i * 120) + R"(,"c":)" + (i ? "true" : "false") + "}";
+    return R"({"version":"1.0.0","info":{"title":"slices","init_bpm":150,"resolution":240},)"
+           R"("lines":[{"y":12480}],"bpm_events":[{"y":5760,"bpm":180}],"stop_events":[{"y":8640,"duration":240}],)"
+           R"("sound_channels":[{"name":"train.wav","notes":[)" +
+           notes + "]}]}";
+}
+
+// The click train: a click at each note's slice. The stop halts the chart but
+// not the sound, so the clicks after it lie that much later in the file.
+std::vector<qint16> clickTrain(const std::vector<double>& times) {
+    const std::vector<qint16> click = testsupport::clickSamples(kRate, 1, 30);
+    std::vector<qint16> train(size_t((times.back() + 500) * kRate / 1000), 0);
+    for (double ms : times) {
+        const size_t at = size_t(std::llround(ms * kRate / 1000));
+        for (size_t i = 0; i < click.size() && at + i < train.size(); ++i)
+            train[at + i] = click[i];
+    }
+    return train;
+}
+
+void BM_BmsonSliceOnsetError(benchmark::State& state) {
+    const QString chart = workFolder().filePath(QStringLiteral("slices.bmson"));
+    if (!writeFile(chart, sliceChart())) state.SkipWithError("chart not written");
+    const std::vector<double> expected = sliceTimes();
+    if (!testsupport::writeSound(workFolder().filePath(QStringLiteral("train.wav")),
+                                 testsupport::SoundFormat::Wav, kRate, 1, clickTrain(expected)))
+        state.SkipWithError("click train not written");
+    measureOnsets(state, chart, expected);
+}
+
+BENCHMARK(BM_BmsonSliceOnsetError)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 

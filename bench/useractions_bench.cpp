@@ -87,9 +87,13 @@ private:
     QTemporaryDir folder_;
 };
 
+// Made by the first benchmark and shared by the rest; main() destroys it
+// while the application object still lives, as every widget must be.
+std::unique_ptr<Window> sharedWindow;
+
 Window& theWindow() {
-    static Window window;
-    return window;
+    if (!sharedWindow) sharedWindow = std::make_unique<Window>();
+    return *sharedWindow;
 }
 
 void BM_Search10kMatches(benchmark::State& state) {
@@ -147,5 +151,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedWindow.reset();
     return 0;
 }

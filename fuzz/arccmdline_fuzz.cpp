@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The text also serves as a member path, and its two halves as pattern and name.
     selection.matches(text);
-    selection.outputName(text);
+    selection.take(text);
     selection.matches(QStringLiteral("pack/sub/song.bms"));
     const QStringView all(text);
     arc::memberMatchesPattern(all.first(all.size() / 2), all.sliced(all.size() / 2));

@@ -1,6 +1,6 @@
 // Arbitrary bytes as a chart: the scan must neither crash nor hang nor read
 // outside its input, and the same bytes must always give the same entry.
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
 
 #include <QByteArrayView>
 #include <cstdint>

@@ -1,14 +1,17 @@
 // Arbitrary bytes as the chart to play, read from a file the way a double
 // click reads it: the loader must neither crash nor hang nor take unbounded
 // memory, and what it leaves must be playable: events in time order, the end
-// at the last event, a usable tempo, and the same tables for the same bytes.
+// at the last event, a usable tempo, a note view's table in time order, and
+// the same tables for the same bytes.
 #include "player/chart.h"
 #include "player/chartreader.h"
 #include "player/loader.h"
+#include "player/notetable.h"
 #include "tablecheck.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -21,6 +24,26 @@ struct Loaded {
     std::vector<modBMPlay::PlayEvent> events;
     qint32 totalMs = 0;
 };
+
+// The note view's table: each part in time order, every note in a lane of
+// the layout, long notes ending no earlier than they start.
+void checkNoteTable(const modBMPlay::NoteTable& table) {
+    const auto lanes = int(table.layout.lanes.size());
+    check(lanes > 0 && table.notes.size() + table.longNotes.size() <= modBMPlay::chart.LaneObjects.size());
+    for (size_t i = 0; i < table.notes.size(); ++i) {
+        check(table.notes[i].lane >= 0 && table.notes[i].lane < lanes);
+        check(i == 0 || table.notes[i - 1].startMs <= table.notes[i].startMs);
+    }
+    for (size_t i = 0; i < table.longNotes.size(); ++i) {
+        const modBMPlay::NoteTable::LongNote& note = table.longNotes[i];
+        check(note.lane >= 0 && note.lane < lanes && note.startMs <= note.endMs &&
+              note.endMs <= note.reachMs);
+        check(i == 0 || (table.longNotes[i - 1].startMs <= note.startMs &&
+                         table.longNotes[i - 1].reachMs <= note.reachMs));
+    }
+    check(std::is_sorted(table.barLines.cbegin(), table.barLines.cend()));
+    check(table.barLines.size() == size_t(modBMPlay::chart.MaxMeasure) + 1);
+}
 
 Loaded load(const QString& path) {
     using namespace modBMPlay;
@@ -35,6 +58,7 @@ Loaded load(const QString& path) {
     check(events.size() <= size_t(kMaxEvents) + size_t(chart.MaxMeasure) + 1);
     check(std::isfinite(chart.CurrentChart.BPM) && chart.CurrentChart.BPM > 0.0f);
     check(chart.TotalMs >= 0);
+    checkNoteTable(buildNoteTable(chart));
     result.events = events;
     result.totalMs = chart.TotalMs;
     return result;

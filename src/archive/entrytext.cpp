@@ -11,9 +11,9 @@ SplitName splitMemberPath(const QString& path) {
     QString folder = text.left(lastSlash);
     if (!folder.endsWith(QLatin1Char(':')) && folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
 
-    QString name = text.mid(lastSlash + 1);
-    name = name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
-    return {name, folder + QLatin1Char('/')};
+    // A ":" is an ordinary character of a member's name here ("Op.1: Intro.bms"),
+    // so the name keeps it; only folders separate.
+    return {text.mid(lastSlash + 1), folder + QLatin1Char('/')};
 }
 
 QString groupedNumber(qint64 value) {

@@ -22,7 +22,7 @@ struct ArcEntry {
 namespace arc {
 
 struct SplitName {
-    QString name;   // Filename: after the last "/", "\" and then ":"
+    QString name;   // Filename: after the last "/" or "\"
     QString folder; // filepath: the folder with "\" between parts, then "/"
 };
 

@@ -1,6 +1,7 @@
 #include "archive/libarchivelayer.h"
 
 #include "archive/commandline.h"
+#include "archive/extractionbudget.h"
 #include "archive/libarchivereader.h"
 #include "archive/listingtext.h"
 #include "archive/memberinfo.h"
@@ -130,6 +131,14 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
     auto folder = OutputFolder::open(command.outputFolder, result);
     if (!folder) return result;
 
+    // The budget of the import or play this command belongs to; a command on
+    // its own has a whole one. The disk's free space bounds it further.
+    ExtractionBudget ownBudget;
+    ExtractionBudget& budget =
+        ExtractionBudgetScope::current() ? *ExtractionBudgetScope::current() : ownBudget;
+    const qint64 room = std::min(budget.remaining(), folder->freeBytes() - kFreeSpaceMargin);
+    qint64 spent = 0;
+
     struct archive* reader = state->opened.reader.get();
     for (;;) {
         Member member;
@@ -142,18 +151,31 @@ qint32 LibarchiveLayer::extract(const ParsedCommand& command, QString& log) {
         }
         struct archive_entry* entry = member.entry;
         const QString& path = member.path;
-        if (!selection.matches(path) || archive_entry_filetype(entry) == AE_IFDIR) continue;
+        if (archive_entry_filetype(entry) == AE_IFDIR) continue;
+        const std::optional<QString> outputName = selection.take(path);
+        if (!outputName) continue;
         const auto bareName = safeBareName(entry, path);
         if (!bareName) {
             log += QStringLiteral("Skipped ") + path + QLatin1Char('\n');
             continue;
         }
-        const QString outputName = selection.outputName(path);
+        const qint64 roomLeft = std::max<qint64>(0, room - spent);
+        const qint64 memberLimit = std::min(memberLimit_, budget.memberLimit());
+        const qint64 limit = std::min(memberLimit, roomLeft);
+        qint64 bytes = 0;
         const qint32 written =
-            folder->write(reader, entry, outputName.isEmpty() ? *bareName : outputName, memberLimit_);
+            folder->write(reader, entry, outputName->isEmpty() ? *bareName : *outputName, limit, bytes);
+        spent += bytes;
+        budget.spend(bytes);
         if (written != code::Success) {
             noteFailure(result, written);
             log += QStringLiteral("Failed ") + path + QLatin1Char('\n');
+            // Past the budget, the rest of the archive would only be refused
+            // in turn, after being read through to no purpose.
+            if (written == code::DiskFull && limit == roomLeft && roomLeft < memberLimit) {
+                budget.markReached();
+                break;
+            }
             // A reader whose data has failed once is not to be trusted with the
             // next member: libarchive's CAB reader, for one, crashes there.
             if (written == code::ReadError) break;

@@ -75,12 +75,16 @@ bool memberMatchesPattern(QStringView pattern, QStringView memberPath) {
 void MemberSelection::add(QStringView selector) {
     const QStringView text = selector.trimmed();
     if (text.isEmpty()) return;
-    if (isEverything(text))
+    if (isEverything(text)) {
         all_ = true;
-    else if (isWildcard(text))
+    } else if (isWildcard(text)) {
         patterns_.append(text.toString());
-    else
-        paths_.insert(foldedPath(text));
+    } else {
+        const QString path = normalizedMemberPath(text);
+        if (exact_.contains(path)) return;
+        exact_.insert(path, Chosen{});
+        byFolded_[path.toCaseFolded()].append(path);
+    }
 }
 
 void MemberSelection::add(QStringView selector, QStringView outputName) {
@@ -90,19 +94,36 @@ void MemberSelection::add(QStringView selector, QStringView outputName) {
                            !outputName.contains(QLatin1Char('/')) &&
                            !outputName.contains(QLatin1Char('\\')) && !outputName.contains(QChar(0));
     if (plainName && !text.isEmpty() && !isEverything(text) && !isWildcard(text))
-        outputNames_.insert(foldedPath(text), outputName.toString());
-}
-
-QString MemberSelection::outputName(QStringView memberPath) const {
-    return outputNames_.isEmpty() ? QString() : outputNames_.value(foldedPath(memberPath));
+        exact_[normalizedMemberPath(text)].outputName = outputName.toString();
 }
 
 bool MemberSelection::matches(QStringView memberPath) const {
     if (all_) return true;
-    if (!paths_.isEmpty() && paths_.contains(foldedPath(memberPath))) return true;
+    if (!exact_.isEmpty() && byFolded_.contains(foldedPath(memberPath))) return true;
     for (const QString& pattern : patterns_)
         if (memberMatchesPattern(pattern, memberPath)) return true;
     return false;
+}
+
+std::optional<QString> MemberSelection::take(QStringView memberPath) {
+    if (!exact_.isEmpty()) {
+        const QString path = normalizedMemberPath(memberPath);
+        if (const auto exact = exact_.find(path); exact != exact_.end()) {
+            exact->takenExactly = true;
+            return exact->outputName;
+        }
+        if (const auto folded = byFolded_.constFind(path.toCaseFolded()); folded != byFolded_.cend()) {
+            for (const QString& asked : *folded) {
+                const Chosen& chosen = exact_[asked];
+                if (chosen.takenExactly) continue;
+                return chosen.outputName.isEmpty() ? bareMemberName(asked).toString() : chosen.outputName;
+            }
+        }
+    }
+    if (all_) return QString();
+    for (const QString& pattern : patterns_)
+        if (memberMatchesPattern(pattern, memberPath)) return QString();
+    return std::nullopt;
 }
 
 } // namespace arc

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 namespace arc {
 
@@ -33,15 +34,27 @@ public:
     // its own bare name. A name that is not a plain file name (empty, ".",
     // "..", or holding a folder separator) is not taken.
     void add(QStringView selector, QStringView outputName);
-    // The name given for the member path; empty when none.
-    QString outputName(QStringView memberPath) const;
-    bool isEmpty() const { return !all_ && paths_.isEmpty() && patterns_.isEmpty(); }
+    bool isEmpty() const { return !all_ && exact_.isEmpty() && patterns_.isEmpty(); }
+    // Whether a listing shows the member.
     bool matches(QStringView memberPath) const;
+    // Whether an extraction writes the member met now, and under what name:
+    // nothing when it is not written; an empty name for its own bare name.
+    //
+    // A path is matched as written first. Archives may hold two members whose
+    // paths differ only in letter case, and then the one named exactly is the
+    // one meant: a member that matches only without regard to case is written
+    // as a stand-in until the exact one comes, which replaces it (both go
+    // under the name asked for), and is passed over once the exact one is in.
+    std::optional<QString> take(QStringView memberPath);
 
 private:
+    struct Chosen {
+        QString outputName;
+        bool takenExactly = false;
+    };
     bool all_ = false;
-    QSet<QString> paths_;                 // normalised and case-folded
-    QHash<QString, QString> outputNames_; // by normalised, case-folded path
+    QHash<QString, Chosen> exact_;         // by normalised path, as written
+    QHash<QString, QStringList> byFolded_; // the normalised paths by their case-folded form
     QStringList patterns_;
 };
 

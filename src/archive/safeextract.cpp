@@ -11,7 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 
@@ -72,7 +74,16 @@ int openPrivateFolder(const QString& path) {
     // The folder itself is made private; the folders above it as usual.
     if (!QDir().mkpath(QFileInfo(folder).path())) return -1;
     if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST) return -1;
-    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Opened without following a link, as the clean-up opens it: a link
+    // planted under the folder's name would send the members to its target,
+    // beyond the reach of the clean-up. The link goes, and a fresh folder
+    // takes its name.
+    constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(name.constData(), kOpenFlags);
+    struct stat named {};
+    if (fd < 0 && ::lstat(name.constData(), &named) == 0 && S_ISLNK(named.st_mode) &&
+        ::unlink(name.constData()) == 0 && ::mkdir(name.constData(), 0700) == 0)
+        fd = ::open(name.constData(), kOpenFlags);
     // Checked on the folder now open, which is the one written into whatever
     // happens to its name meanwhile.
     if (fd >= 0 && !isPrivateFolder(fd)) {
@@ -118,9 +129,18 @@ OutputFolder::~OutputFolder() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+qint64 OutputFolder::freeBytes() const {
+    struct statvfs disk {};
+    if (::fstatvfs(descriptor_, &disk) != 0) return std::numeric_limits<qint64>::max();
+    constexpr auto kMost = std::numeric_limits<qint64>::max();
+    if (disk.f_frsize != 0 && disk.f_bavail > quint64(kMost) / disk.f_frsize) return kMost;
+    return qint64(disk.f_bavail * disk.f_frsize);
+}
+
 qint32 OutputFolder::write(struct archive* reader, struct archive_entry* entry, const QString& bareName,
-                           qint64 memberLimit) {
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > memberLimit) return code::DiskFull;
+                           qint64 limit, qint64& written) {
+    written = 0;
+    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > limit) return code::DiskFull;
     if (archive_entry_is_encrypted(entry)) return code::Encrypted;
 
     // Whatever has the name goes first (an older copy, a link, a pipe); the
@@ -145,11 +165,11 @@ qint32 OutputFolder::write(struct archive* reader, struct archive_entry* entry, 
             result = archive_entry_is_encrypted(entry) ? code::Encrypted : code::ReadError;
             break;
         }
-        total += got;
-        if (total > memberLimit) {
+        if (total + got > limit) {
             result = code::DiskFull;
             break;
         }
+        total += got;
         int error = 0;
         if (!writeAll(fd, block.data(), std::size_t(got), error)) {
             result = writeError(error);
@@ -162,6 +182,7 @@ qint32 OutputFolder::write(struct archive* reader, struct archive_entry* entry, 
     }
     if (::close(fd) != 0 && result == code::Success) result = writeError(errno);
     if (result != code::Success) ::unlinkat(descriptor_, name.constData(), 0);
+    written = total;
     return result;
 }
 

@@ -31,7 +31,8 @@ public:
     // Makes the folder when it is missing (mode 0700) and opens it; `error`
     // gets a result code when that fails. Only a folder given by its full path,
     // owned by this user and writable by no one else is taken: one relative to
-    // the working folder, an empty path or a shared folder is refused.
+    // the working folder, an empty path or a shared folder is refused. A link
+    // in the folder's place is replaced by a fresh folder, never followed.
     static std::optional<OutputFolder> open(const QString& path, qint32& error);
 
     OutputFolder(OutputFolder&& other) noexcept;
@@ -40,10 +41,15 @@ public:
     OutputFolder& operator=(const OutputFolder&) = delete;
     ~OutputFolder();
 
-    // Writes the data of the reader's current member under `bareName`; returns
-    // 0 or a result code. Nothing stays behind on failure.
-    qint32 write(struct archive* reader, struct archive_entry* entry, const QString& bareName,
-                 qint64 memberLimit);
+    // Writes the data of the reader's current member under `bareName`, at most
+    // `limit` bytes of it: a member beyond that is refused (DiskFull). Returns 0
+    // or a result code. Nothing stays behind on failure, but `written` gets
+    // the bytes written all the same: they took their time and their disk.
+    qint32 write(struct archive* reader, struct archive_entry* entry, const QString& bareName, qint64 limit,
+                 qint64& written);
+
+    // What the folder's disk has free for this user, in bytes.
+    qint64 freeBytes() const;
 
 private:
     explicit OutputFolder(int descriptor)

@@ -1,7 +1,8 @@
 #include "catalogue/chartscanfile.h"
 
 #include "catalogue/bmslist.h"
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
+#include "chart/charttext.h"
 #include "support/globals.h"
 #include "support/modgeneral.h"
 #include "support/modsub.h"
@@ -12,17 +13,13 @@
 
 namespace {
 
-// Charts in circulation are at most a few megabytes. A bigger file that calls
-// itself a chart is not read, so that one stray file cannot take the memory of
-// the machine; its entry gets the values of an empty chart.
-constexpr qint64 kMaxChartBytes = 64 * 1024 * 1024;
-
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read or is too large to be a
+// chart (its entry then gets the values of an empty chart).
 QByteArray readChart(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const qint64 size = f.size();
-    if (size <= 0 || size > kMaxChartBytes) return {};
+    if (size <= 0 || size > charttext::kMaxChartBytes) return {};
     QByteArray bytes(size, Qt::Uninitialized);
     const qint64 got = f.read(bytes.data(), size);
     bytes.truncate(got > 0 ? got : 0);
@@ -57,7 +54,7 @@ void scanChartFrom(const QString& file, const QString& Path, qint32 toDir, Chart
     const QByteArray bytes = readChart(file);
     entry.FileName = Path;
     entry.DirID = toDir;
-    scanChartText(bytes, entry);
+    scanChart(bytes, chartFormatOf(Path), entry);
 
     if (copy == ChartCopy::Extracted) {
         // The archive form names no file of its own, so it has no date.

@@ -1,9 +1,11 @@
 #pragma once
-// What a folder walk sees of one folder: its subfolders and its other entries,
-// each in case-insensitive name order, with names that begin with "." hidden.
-// A link counts as what it points to. Each folder is known by its device and
-// inode, so that a walk can tell a folder it reaches a second time through a
-// link and stop there.
+// What a folder walk sees of one folder: its subfolders and its files, each in
+// case-insensitive name order, with names that begin with "." hidden. A link
+// counts as what it points to, but a link back to the folder or to a folder
+// above it is passed over, and so are pipes, devices and sockets; /proc, /sys
+// and /dev are never listed. Each folder is known by its device and inode, so
+// that a walk can tell a folder it reaches a second time through a link and
+// stop there.
 
 #include <QHashFunctions>
 #include <QString>
@@ -20,7 +22,7 @@ struct FolderIdentity {
 struct FolderListing {
     FolderIdentity identity;
     QStringList subfolders; // names of the folders inside, links to folders included
-    QStringList others;     // names of everything else: files, links to files, broken links
+    QStringList others;     // names of files, links to files and broken links
 };
 
 // Nothing when the path names no folder that can be read.

@@ -35,7 +35,7 @@ clsBMSList::ImportScope::~ImportScope() {
 }
 
 QString clsBMSList::ImportPatterns() {
-    return QStringLiteral("*.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe");
+    return QStringLiteral("*.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe");
 }
 
 void clsBMSList::fileScannedEntry(BMSData&& entry) {
@@ -51,7 +51,7 @@ void clsBMSList::finishImport() {
     ImportSession& session = *session_;
     session.scans.fileAll();
     if (session.treeStale) ExpandTree();
-    ShowStatus(QString());
+    ShowStatus(session.notice);
     session_.reset();
 }
 

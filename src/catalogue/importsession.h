@@ -34,6 +34,9 @@ struct ImportSession {
     // not walked again, so a link loop ends.
     QSet<FolderIdentity> walked;
     int walkDepth = 0;
+    // What the status line says when the import ends, when something on the
+    // way was cut short (an archive stopped at the extraction bound).
+    QString notice;
     bool treeStale = false; // an inner step added folders and left the tree to the outermost
     bool stopRequested = false;
 };

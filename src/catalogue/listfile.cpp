@@ -8,29 +8,18 @@
 #include "support/atomicfile.h"
 #include "support/modgeneral.h"
 #include "support/platform.h"
+#include "support/sidefiles.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <optional>
 
 namespace {
 
 const QString kConverterResult = QStringLiteral("cvtemp.$$$");
 const QString kErrorTitle = QStringLiteral("error");
-
-// Files kept beside a list file whose load failed: "name.damaged" (a copy of
-// a file that read but did not parse), "name.unreadable" (the file itself,
-// moved aside), then "-2" and so on. One hundred are far more than anyone keeps.
-constexpr int kMaxSideFiles = 100;
-
-QString sideName(const QString& path, const QString& suffix, int n) {
-    return path + suffix + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
-}
 
 QString converterResultPath() {
     return platform::programFolder() + QLatin1Char('/') + kConverterResult;
@@ -57,8 +46,8 @@ bool sameContent(const QString& path, const QByteArray& bytes) {
 bool keepDamagedCopy(const QString& path) {
     QByteArray bytes;
     if (!readWholeFile(path, bytes)) return false;
-    for (int n = 1; n <= kMaxSideFiles; ++n) {
-        const QString copy = sideName(path, QStringLiteral(".damaged"), n);
+    for (int n = 1; n <= support::kMaxSideFiles; ++n) {
+        const QString copy = support::sideName(path, QStringLiteral(".damaged"), n);
         if (QFile::exists(copy)) {
             if (sameContent(copy, bytes)) return true;
             continue;
@@ -71,32 +60,6 @@ bool keepDamagedCopy(const QString& path) {
         return false;
     }
     return false;
-}
-
-// Renames without replacing anything at the new name; 0 or the error number.
-// Where the file system cannot promise that, the name is checked first: only
-// this user's own files are in play there.
-int renameNoReplace(const QString& from, const QString& to) {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (QFileInfo::exists(to)) return EEXIST;
-    return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
-}
-
-// Moves a list file out of the way of the next save. A rename reads nothing,
-// so it works where the read failed (an I/O error, a file over the size
-// limit), and the file is kept exactly as it was.
-std::optional<QString> moveAside(const QString& path) {
-    for (int n = 1; n <= kMaxSideFiles; ++n) {
-        const QString aside = sideName(path, QStringLiteral(".unreadable"), n);
-        const int error = renameNoReplace(path, aside);
-        if (error == 0) return aside;
-        if (error != EEXIST) return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 // Runs the converter on a file of another layout and waits for it to end,
@@ -127,7 +90,7 @@ QString absolutePath(const QString& path) {
 
 QString clsBMSList::keepFailedList(const QString& Filename) {
     if (keepDamagedCopy(Filename)) return {};
-    if (const auto aside = moveAside(Filename))
+    if (const auto aside = support::moveAside(Filename, QStringLiteral(".unreadable")))
         return QStringLiteral("\nThe list file was moved, unchanged, to ") + *aside + QLatin1Char('.');
     if (!QFileInfo::exists(Filename)) return {};
     unreadList_ = absolutePath(Filename);

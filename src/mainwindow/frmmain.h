@@ -30,6 +30,7 @@ class QPushButton;
 class QTimer;
 class ToolBarControl;
 class TreeControl;
+struct WindowSettings;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -130,7 +131,8 @@ public:
     // holds the play loop up) and the playing status line every 200 ms.
     QTimer* SchedulerTimer = nullptr;
     QTimer* StatusTimer = nullptr;
-    // Draws the player's progress bar, marker, notice and load queue into picBMView.
+    // Draws the note view of the play state into picBMView: the progress bar,
+    // the lanes at the current time, the load queue; black before any chart.
     void DrawNoteView();
 
 protected:
@@ -147,6 +149,10 @@ private:
 
     void shutDown();
     void mifile_Click(int index);
+    // The layout kept in the settings: restored before the window first
+    // shows, kept at shutdown (windowmemory.cpp).
+    void restoreLayout(const WindowSettings& saved);
+    WindowSettings keptLayout() const;
 
     // Handlers of the folder tree, the three lists, the popup menus, the
     // search panel and the toolbar.
@@ -171,6 +177,8 @@ private:
     void clearStack();
     void removeSelectedResults();
     void cmdSearch_Click();
+    // Ctrl+F: the search view, with the word box ready for typing.
+    void openSearchView();
     void tlbMain_ButtonClick(const QString& key);
     void newList();
     void openList();

@@ -4,6 +4,7 @@
 #include "archive/carcunlha.h"
 #include "archive/carcunrar.h"
 #include "archive/carcunzip.h"
+#include "catalogue/bmslist.h"
 #include "mainwindow/fonts.h"
 #include "support/globals.h"
 
@@ -96,8 +97,8 @@ frmOption::frmOption(QWidget* owner)
 }
 
 QString frmOption::ArcInfoText() {
-    QString text = QStringLiteral("[認識ファイル形式]\n *.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe\n"
-                                  "[アーカイバDLLのバージョン]\n");
+    QString text = QStringLiteral("[認識ファイル形式]\n ") + clsBMSList::ImportPatterns() +
+                   QStringLiteral("\n[アーカイバDLLのバージョン]\n");
     // Every layer is served by libarchive.
     const QString credit = QStringLiteral(" by ") + QString::fromUtf8(archive_version_string());
     for (const Layer& layer : kLayers) {

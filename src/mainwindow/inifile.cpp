@@ -3,6 +3,7 @@
 #include "mainwindow/inidocument.h"
 #include "support/atomicfile.h"
 #include "support/cp932.h"
+#include "support/sidefiles.h"
 
 #include <QFile>
 #include <algorithm>
@@ -13,13 +14,17 @@
 namespace {
 
 // The file's bytes: empty for a missing file, nothing for a file that cannot be
-// read or is larger than any settings file we write.
-std::optional<QByteArray> readBounded(const QString& path) {
+// read or is larger than any settings file we write (which sets *tooLarge).
+std::optional<QByteArray> readBounded(const QString& path, bool* tooLarge = nullptr) {
     QFile file(path);
     if (!file.exists()) return QByteArray();
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QByteArray bytes = file.read(clsIniFile::kMaxFileBytes + 1);
-    if (bytes.size() > clsIniFile::kMaxFileBytes || file.error() != QFileDevice::NoError) return std::nullopt;
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    if (bytes.size() > clsIniFile::kMaxFileBytes) {
+        if (tooLarge) *tooLarge = true;
+        return std::nullopt;
+    }
     return bytes;
 }
 
@@ -28,9 +33,13 @@ IniDocument readDocument(const QString& path) {
 }
 
 // Applies a change and replaces the file in one step, so a failed write leaves
-// the previous file whole. A file we could not read is never overwritten.
+// the previous file whole. A file we could not read is never overwritten; one
+// too large to be ours is moved aside, kept as it is, and the settings
+// written anew, so that the user's changes are not lost at every save.
 bool rewrite(const QString& path, const std::function<bool(IniDocument&)>& change) {
-    const std::optional<QByteArray> bytes = readBounded(path);
+    bool tooLarge = false;
+    std::optional<QByteArray> bytes = readBounded(path, &tooLarge);
+    if (!bytes && tooLarge && support::moveAside(path, QStringLiteral(".damaged"))) bytes = QByteArray();
     if (!bytes) return false;
     IniDocument doc = IniDocument::fromBytes(*bytes);
     if (!change(doc)) return true;

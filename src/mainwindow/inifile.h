@@ -18,7 +18,8 @@ public:
     // characters, each name followed by a NUL and the list by one more.
     static constexpr qsizetype kListBufferChars = 32767;
     // A settings file holds a handful of keys; a larger file is not one we
-    // wrote, is read as empty and never rewritten, so its content is not lost.
+    // wrote: it is read as empty, and a change moves it aside, unchanged, as
+    // "vesk.ini.damaged" before the file is written anew.
     static constexpr qint64 kMaxFileBytes = 1 << 20;
 
     const QString& Filename() const { return filename_; }

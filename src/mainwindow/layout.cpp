@@ -41,6 +41,8 @@ void frmMain::Layout() {
     noteViewFits = place(picBMView, a + 2, T + 20, 120, H - T - 40) && noteViewFits;
     picBMVTitle->setVisible(noteViewFits);
     picBMView->setVisible(noteViewFits);
+    // At its new size the note view shows the same moment, whether a chart plays or rests.
+    DrawNoteView();
 
     place(trvFolders, 0, T, X, c);
     place(picTrSplit, X, T, 4, c);

@@ -30,9 +30,24 @@ void PicturePanel::draw(const std::function<void(QPainter&)>& painting) {
     update();
 }
 
+void PicturePanel::drawInDevicePixels(const std::function<void(QPainter&, qreal)>& painting) {
+    fitPicture();
+    if (picture_.isNull()) return;
+    const qreal scale = picture_.devicePixelRatio();
+    picture_.setDevicePixelRatio(1);
+    {
+        QPainter painter(&picture_);
+        painting(painter, scale);
+    }
+    picture_.setDevicePixelRatio(scale);
+    update();
+}
+
 void PicturePanel::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawImage(event->rect(), picture_, event->rect());
+    const QRectF area(event->rect());
+    const qreal scale = picture_.devicePixelRatio();
+    painter.drawImage(area, picture_, QRectF(area.topLeft() * scale, area.size() * scale));
 }
 
 void PicturePanel::resizeEvent(QResizeEvent*) {
@@ -40,8 +55,11 @@ void PicturePanel::resizeEvent(QResizeEvent*) {
 }
 
 void PicturePanel::fitPicture() {
-    // A hidden panel hears of its new size only when shown; drawing must not wait.
-    if (picture_.size() == size()) return;
+    // A hidden panel hears of its new size only when shown; drawing must not
+    // wait. A window moved to a screen of another scale wants a new image too.
+    const qreal scale = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (picture_.size() == pixels && picture_.devicePixelRatio() == scale) return;
     // Before the first layout a panel may have no area: it keeps no image then,
     // and drawing on it does nothing until it has one.
     if (size().isEmpty()) {
@@ -49,7 +67,8 @@ void PicturePanel::fitPicture() {
         return;
     }
     // What was drawn stays where it fits; new area shows the background.
-    QImage grown(size(), QImage::Format_RGB32);
+    QImage grown(pixels, QImage::Format_RGB32);
+    grown.setDevicePixelRatio(scale);
     grown.fill(backColor_);
     QPainter painter(&grown);
     painter.drawImage(0, 0, picture_);

@@ -3,6 +3,10 @@
 // panel shows whenever it is painted, so a title bar or the status line needs
 // no repainting code of its own. Setting the background colour clears the
 // panel to it. Mouse actions are reported in the panel's own pixels.
+//
+// The image has the screen's resolution: on a screen scaled ×2 it holds two
+// device pixels for each of the panel's pixels in either direction, and what
+// is drawn in the panel's pixels is drawn at that resolution, sharp.
 
 #include <QColor>
 #include <QImage>
@@ -22,6 +26,9 @@ public:
     void clear();
     // Draws into the kept image; the panel shows it at its next paint.
     void draw(const std::function<void(QPainter&)>& painting);
+    // The same, in the image's device pixels: the painter is not scaled, and
+    // painting gets the device pixels per panel pixel.
+    void drawInDevicePixels(const std::function<void(QPainter&, qreal scale)>& painting);
     const QImage& picture() const { return picture_; }
 
 Q_SIGNALS:

@@ -49,8 +49,12 @@ void frmMain::connectPlayerHandlers() {
         else if (key == u"PLAYSTOP")
             modBMPlay::StopPlayback();
     });
-    connect(picBMView, &PicturePanel::mouseDown, this,
-            [](Qt::MouseButton, int x, int y) { modBMPlay::NoteViewMouseDown(x, y); });
+    connect(picBMView, &PicturePanel::mouseDown, this, [this](Qt::MouseButton, int x, int y) {
+        modBMPlay::NoteViewMouseDown(x, y, picBMView->width());
+        // The lanes jump with a seek at once, also once the chart has ended
+        // and no frames come.
+        DrawNoteView();
+    });
 
     // The player outlives the window in tests; once the window is gone its
     // part of the host does nothing.

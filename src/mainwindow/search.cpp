@@ -6,11 +6,14 @@
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
+#include "controls/treecontrol.h"
 #include "support/globals.h"
 
 #include <QLineEdit>
 
 namespace {
+
+const QString kSearchNode = QStringLiteral("sresult");
 
 // The window runs after the first match, then whenever this long has passed
 // since it last ran: often enough that it stays responsive, seldom enough that
@@ -51,4 +54,13 @@ void frmMain::cmdSearch_Click() {
     searchCollecting_ = false;
     platform::status(QStringLiteral("検索完了."));
     bsresult->ExpandList(0);
+}
+
+void frmMain::openSearchView() {
+    // As a click on the search node: chosen in the tree, the view shown.
+    trvFolders->selectNode(kSearchNode);
+    trvFolders_NodeClick(kSearchNode);
+    // The last word stays, selected, so that typing replaces it.
+    txtSearchWord->setFocus(Qt::ShortcutFocusReason);
+    txtSearchWord->selectAll();
 }

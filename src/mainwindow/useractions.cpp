@@ -6,6 +6,7 @@
 #include "controls/toolbarcontrol.h"
 #include "controls/treecontrol.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -31,4 +32,10 @@ void frmMain::connectUserActions() {
     connect(txtSearchWord, &QLineEdit::returnPressed, cmdSearch, &QPushButton::click);
 
     connect(tlbMain, &ToolBarControl::buttonClick, this, &frmMain::tlbMain_ButtonClick);
+
+    // Wherever the focus is in the window, Ctrl+F goes to the search.
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, this, &frmMain::openSearchView);
 }

@@ -4,8 +4,12 @@
 // every note, background sound, tempo change and bar line is one timed event.
 // One set exists; each new chart starts from an empty one.
 
-#include "catalogue/chartlength.h"
+#include "archive/extractionbudget.h"
+#include "chart/chartformat.h"
+#include "chart/chartlength.h"
 #include "player/keysoundlookup.h"
+#include "player/notetable.h"
+#include "player/scratchextract.h"
 #include "support/records.h"
 
 #include <QString>
@@ -57,25 +61,34 @@ struct Chart {
     std::array<quint8, kSampleCount> SampleLoaded{};
     ChartTiming::MeasureScales MeasureLength{}; // 0 = not given, until finishing makes it 1
     std::vector<PlayEvent> PlayEvents;
+    // What the note view shows, as read: the objects of both players' key
+    // channels, long-note starts as notes of their key, and the end of each
+    // long note on its long-note channel (key + 40), which ends the long note
+    // that the key's last note began. Ticks are measure × 192 + position.
+    std::vector<PlayEvent> LaneObjects;
     qint32 MaxMeasure = 0;
     qint32 TotalMs = 0;
+    ChartFormat Format = ChartFormat::Bms;
+    // Ticks to a beat: 48 in BMS; a bmson chart's own pulses (up to bmson::kMaxResolution).
+    int TicksPerBeat = kTicksPerBeat;
+    // What the note view shows of a bmson chart, whose times its reader knows.
+    NoteTable BmsonNotes;
     qint32 LastTick = 0; // playback ends at the event there
-    // What goes in front of every sample name: the chart's folder, the
-    // scratch folder, or archive ">" inner folder when samples are taken from
-    // the archive one at a time.
+    // What goes in front of every sample name: the chart's folder, or
+    // archive ">" the chart's folder inside the archive.
     QString SamplePrefix;
-    // The wrapper that takes this chart's samples out of its archive one at a
-    // time; kept here, so that an import meanwhile cannot change it.
+    // The wrapper that takes this chart's samples out of its archive; kept
+    // here, so that an import meanwhile cannot change it.
     std::shared_ptr<cArc> archive;
+    // The samples taken out of the archive before play, by member path.
+    ExtractedMembers extracted;
+    // What this play may take out of its archive, all extractions together.
+    arc::ExtractionBudget extraction;
     KeysoundLookup keysounds;
 
     qsizetype EventCount() const { return qsizetype(PlayEvents.size()); }
 };
 
 inline Chart chart;
-// Archive ">" inner folder of the last archive extracted whole into the
-// scratch folder; outlives the chart, so that a second chart of the same
-// folder of that archive needs no extraction.
-inline QString LastExtracted;
 
 } // namespace modBMPlay

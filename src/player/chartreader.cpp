@@ -1,8 +1,8 @@
 #include "player/chartreader.h"
 
-#include "catalogue/chartdefinitions.h"
-#include "catalogue/chartrandom.h"
-#include "catalogue/charttext.h"
+#include "chart/chartdefinitions.h"
+#include "chart/chartrandom.h"
+#include "chart/charttext.h"
 #include "player/longnotes.h"
 
 #include <algorithm>
@@ -19,10 +19,9 @@ bool isNoteChannel(int channelNumber) {
 
 class ChartText {
 public:
-    ChartText(Chart& chart, Encoding encoding, const std::function<void(int)>& onSampleNamed)
+    ChartText(Chart& chart, Encoding encoding)
         : chart_(chart)
-        , encoding_(encoding)
-        , onSampleNamed_(onSampleNamed) {}
+        , encoding_(encoding) {}
 
     void line(const char* b, const char* e) {
         if (b < e && isDigit(*b))
@@ -35,8 +34,10 @@ public:
     // 09 name, and the long notes.
     void finish() {
         definitions_.resolve(chart_.PlayEvents);
-        if (lnobj_ >= 0) dropLongNoteEnds(chart_.PlayEvents, lnobj_);
-        addLongNoteStarts(std::move(longNoteObjects_), chart_.PlayEvents, kMaxEvents);
+        const LongNotePairs longNotes = pairLongNotes(std::move(longNoteObjects_));
+        keepLaneObjects(longNotes);
+        dropLongNoteEnds(chart_.PlayEvents, lnobj_);
+        addLongNoteStarts(longNotes, chart_.PlayEvents, kMaxEvents);
     }
 
 private:
@@ -53,7 +54,6 @@ private:
             const int n = leadingHexDigits(number, skipChars(number, e, 2, encoding_));
             chart_.SampleName[size_t(n)] = chart_.SamplePrefix + text(valueFrom(b, e, 7));
             chart_.SampleLoaded[size_t(n)] = 0;
-            if (onSampleNamed_) onSampleNamed_(n);
         } else if (startsWithWord(b, e, "TIT")) {
             header.Title = text(valueFrom(b, e, 7));
         } else if (startsWithWord(b, e, "ART")) {
@@ -109,9 +109,20 @@ private:
         });
     }
 
+    // The note view's copy of the notes: the objects of the key channels with
+    // the long-note ends still in, and the long notes of channels 51-69. The
+    // read objects of both kinds stay below kMaxEvents together, so does this.
+    void keepLaneObjects(const LongNotePairs& longNotes) {
+        std::vector<PlayEvent>& objects = chart_.LaneObjects;
+        for (const PlayEvent& event : chart_.PlayEvents)
+            if (channel::isKey(event.channel))
+                objects.push_back(endsLongNote(event, lnobj_) ? asLongNoteEnd(event) : event);
+        objects.insert(objects.end(), longNotes.starts.cbegin(), longNotes.starts.cend());
+        objects.insert(objects.end(), longNotes.ends.cbegin(), longNotes.ends.cend());
+    }
+
     Chart& chart_;
     const Encoding encoding_;
-    const std::function<void(int)>& onSampleNamed_;
     TimingDefinitions definitions_;
     std::vector<PlayEvent> longNoteObjects_;
     int lnobj_ = -1; // base-36 id of #LNOBJ; -1 for none
@@ -119,9 +130,9 @@ private:
 
 } // namespace
 
-void readChartText(QByteArrayView bytes, Chart& into, const std::function<void(int)>& onSampleNamed) {
+void readChartText(QByteArrayView bytes, Chart& into) {
     const ChartBytes chart = chartBytes(bytes);
-    ChartText reader(into, chart.encoding, onSampleNamed);
+    ChartText reader(into, chart.encoding);
     forEachTakenLine(chart.text, chart.encoding,
                      [&reader](const char* b, const char* e) { reader.line(b, e); });
     reader.finish();

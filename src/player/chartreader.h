@@ -8,7 +8,6 @@
 #include "player/chart.h"
 
 #include <QByteArrayView>
-#include <functional>
 
 namespace modBMPlay {
 
@@ -17,8 +16,8 @@ namespace modBMPlay {
 // cannot take the machine's memory.
 inline constexpr qsizetype kMaxEvents = qsizetype(1) << 21;
 
-// Reads the text into the chart. After each WAV line, onSampleNamed gets its
-// sample number, with SampleName set and SampleLoaded cleared.
-void readChartText(QByteArrayView bytes, Chart& into, const std::function<void(int)>& onSampleNamed);
+// Reads the text into the chart. Each WAV line sets its sample's SampleName
+// and clears its SampleLoaded.
+void readChartText(QByteArrayView bytes, Chart& into);
 
 } // namespace modBMPlay

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -17,6 +18,23 @@ QStringList nameParts(const QString& name) {
     QString slashed = name;
     slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return slashed.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// "." and ".." mean inside an archive what they mean in a folder; nothing
+// when the name climbs out of the archive.
+std::optional<QStringList> withoutDotParts(const QStringList& parts) {
+    QStringList kept;
+    for (const QString& part : parts) {
+        if (part == u".") continue;
+        if (part != u"..") {
+            kept.append(part);
+        } else if (kept.isEmpty()) {
+            return std::nullopt;
+        } else {
+            kept.removeLast();
+        }
+    }
+    return kept;
 }
 
 QString memberPathOf(cArc& wrapper, qint16 index) {
@@ -87,11 +105,6 @@ QString KeysoundLookup::inFolder(const QString& folder, const QString& name) {
     return {};
 }
 
-QString KeysoundLookup::inFlatFolder(const QString& folder, const QString& name) {
-    const QStringList parts = nameParts(name);
-    return parts.isEmpty() ? QString() : inFolder(folder, parts.last());
-}
-
 QString KeysoundLookup::inArchive(cArc& wrapper, const QString& archive, const QString& innerFolder,
                                   const QString& name) {
     auto listed = archives_.find(archive);
@@ -107,9 +120,9 @@ QString KeysoundLookup::inArchive(cArc& wrapper, const QString& archive, const Q
         listed = archives_.insert(archive, std::move(members));
     }
     for (const QString& candidate : candidates(name)) {
-        const QStringList parts = nameParts(innerFolder + candidate);
-        if (parts.isEmpty()) return {};
-        if (QString found = listed->find(parts.join(QLatin1Char('/'))); !found.isEmpty()) return found;
+        const std::optional<QStringList> parts = withoutDotParts(nameParts(innerFolder + candidate));
+        if (!parts || parts->isEmpty()) return {};
+        if (QString found = listed->find(parts->join(QLatin1Char('/'))); !found.isEmpty()) return found;
     }
     return {};
 }

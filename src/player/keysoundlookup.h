@@ -20,9 +20,6 @@ public:
     // The file in folder (ending in "/") that the chart's name designates;
     // empty when there is none.
     QString inFolder(const QString& folder, const QString& name);
-    // The same in a folder that holds an archive extracted without its
-    // folders: only the last part of the name counts there.
-    QString inFlatFolder(const QString& folder, const QString& name);
     // The member of the archive that innerFolder (ending in "/", or empty)
     // followed by the name designates, as its path inside the archive; empty
     // when there is none. The wrapper lists the archive the first time.

@@ -1,6 +1,9 @@
 #include "player/loader.h"
 
+#include "archive/extractionbudget.h"
 #include "archive/modarcglobal.h"
+#include "chart/charttext.h"
+#include "player/bmsonreader.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
 #include "player/samples.h"
@@ -16,42 +19,31 @@
 namespace modBMPlay {
 namespace {
 
-// Charts in circulation are at most a few megabytes; a bigger file is not
-// read, so that one stray file cannot take the machine's memory.
-constexpr qint64 kMaxChartBytes = 64 * 1024 * 1024;
-
 struct ChartFile {
     QString path;         // the file to read
     QString samplePrefix; // what goes in front of its sample names
+    bool extracted = false;
 };
 
-// Where the chart of an archive form lies once extracted, extracting it when
-// it is not there yet. Nothing when the archive has no wrapper.
+// The chart of an archive form, taken out of its archive alone into the
+// scratch folder; its samples are named inside the archive, in the chart's
+// own folder there. Nothing when the archive has no wrapper.
 std::optional<ChartFile> extractedChart(const ArchiveForm& form) {
-    const QString scratch = modArcGlobal::ScratchFolder();
-    const QString key = form.archive + QLatin1Char('>') + form.innerFolder;
-    const ChartFile copy{scratch + form.name, scratch};
-    // A copy in the scratch folder is this chart's only when that folder holds
-    // this archive extracted whole: another archive may hold a chart of the
-    // same name, and a chart extracted alone has its samples still packed.
-    if (LastExtracted == key && modGeneral::FileExists(copy.path)) return copy;
-
     modArcGlobal::CleanScratchFolder();
-    LastExtracted.clear();
     modArcGlobal::DetectArchiver(form.archive);
     if (!oArc) {
         platform::status(QStringLiteral("Can't detect archive type."));
         return std::nullopt;
     }
     chart.archive = oArc;
-    if (RealtimeLoad && ArcRealtimeLoad) {
-        // Only the chart now; its samples one at a time as they are needed.
-        extractMember(*chart.archive, form.archive, form.innerFolder + form.name);
-        return ChartFile{copy.path, key};
+    {
+        // A chart beyond the size that is read is not worth taking out.
+        arc::ExtractionBudget chartOnly(arc::kMaxExtractBytes, charttext::kMaxChartBytes);
+        const arc::ExtractionBudgetScope drawOn(chartOnly);
+        extractMember(*chart.archive, form.archive, form.inner);
     }
-    platform::status(QStringLiteral("Extracting Archive..."));
-    if (extractWholeArchive(*chart.archive, form.archive)) LastExtracted = key;
-    return copy;
+    return ChartFile{modArcGlobal::ScratchFolder() + form.name,
+                     form.archive + QLatin1Char('>') + form.innerFolder, true};
 }
 
 std::optional<ChartFile> locateChart(const QString& path) {
@@ -61,12 +53,8 @@ std::optional<ChartFile> locateChart(const QString& path) {
 
 QByteArray readWhole(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxChartBytes) return {};
+    if (!file.open(QIODevice::ReadOnly) || file.size() > charttext::kMaxChartBytes) return {};
     return file.readAll();
-}
-
-bool isUsableTempo(float bpm) {
-    return std::isfinite(bpm) && bpm > 0.0f;
 }
 
 } // namespace
@@ -97,36 +85,56 @@ void ReadChart(const QString& path) {
     if (!source || !modGeneral::FileExists(source->path)) return;
     platform::status(QStringLiteral("Loading..."));
     const QByteArray bytes = readWhole(source->path);
+    // The copy taken out of an archive is read now and needed no more.
+    if (source->extracted) QFile::remove(source->path);
     chart.CurrentChart.FileName = path;
     chart.SamplePrefix = source->samplePrefix;
-    readChartText(bytes, chart, [](int n) {
-        // Loaded now unless loaded while playing; tried once either way, so
-        // that a sample that fails is not tried again at each of its notes.
-        if (RealtimeLoad) return;
+    chart.Format = chartFormatOf(path);
+    if (chart.Format == ChartFormat::Bmson)
+        readBmson(bytes, chart);
+    else
+        readChartText(bytes, chart);
+
+    // An archive's samples come out before play, together, unless both
+    // settings take them out one at a time as they are needed. Loaded now
+    // unless loaded while playing; tried once either way, so that a sample
+    // that fails is not tried again at each of its notes.
+    if (!(RealtimeLoad && ArcRealtimeLoad)) ExtractArchiveSamples();
+    if (RealtimeLoad) return;
+    for (int n = 0; n < kSampleCount; ++n) {
+        if (chart.SampleName[size_t(n)].isEmpty()) continue;
         LoadSample(n);
         chart.SampleLoaded[size_t(n)] = kSampleDone;
-    });
+    }
 }
 
 void FinishChart() {
-    // Bar lines through the measure after the one after the last data: the
-    // chart plays one whole measure beyond its last data.
-    const qint32 lastData = chart.MaxMeasure;
-    chart.MaxMeasure = lastData + 2;
-    addMeasureMarkers(chart.PlayEvents, chart.MeasureLength, chart.MaxMeasure);
-    SortEvents();
-    scaleTicks(chart.PlayEvents, chart.MeasureLength);
+    const bool bmson = chart.Format == ChartFormat::Bmson;
+    if (bmson) {
+        // Its bar lines, its length and its ticks are the chart's own.
+        SortEvents();
+    } else {
+        // Bar lines through the measure after the one after the last data:
+        // the chart plays one whole measure beyond its last data.
+        const qint32 lastData = chart.MaxMeasure;
+        chart.MaxMeasure = lastData + 2;
+        addMeasureMarkers(chart.PlayEvents, chart.MeasureLength, chart.MaxMeasure);
+        SortEvents();
+        scaleTicks(chart.PlayEvents, chart.MeasureLength);
+    }
     for (PlayEvent& event : chart.PlayEvents)
         if (event.channel >= channel::kFirstOtherPlayer && event.channel <= channel::kLastOtherPlayer)
             event.channel = channel::kBackground;
 
     // A chart without a usable #BPM plays at the customary default rather
     // than dividing by zero.
-    if (!isUsableTempo(chart.CurrentChart.BPM)) chart.CurrentChart.BPM = kDefaultBPM;
+    chart.CurrentChart.BPM = playedTempo(chart.CurrentChart.BPM);
     chart.LastTick = chart.PlayEvents.back().tick;
-    chart.TotalMs = ChartLengthMs();
-    chart.CurrentChart.Length = chart.TotalMs;
-    playback.startAt(chart.CurrentChart.BPM);
+    if (!bmson) {
+        chart.TotalMs = ChartLengthMs();
+        chart.CurrentChart.Length = chart.TotalMs;
+    }
+    playback.startAt(chart.CurrentChart.BPM, chart.TicksPerBeat);
 }
 
 void SortEvents() {

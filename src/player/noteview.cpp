@@ -21,13 +21,15 @@ int flashLevel(qint64 sinceMs) {
 
 } // namespace
 
-NoteView noteViewNow() {
+NoteView noteViewNow(int barWidth) {
     const Playback& p = playback;
     NoteView view;
+    view.hasChart = chart.LastTick > 0;
+    view.nowMs = double(p.ElapsedMs);
     if (chart.TotalMs > 0)
         view.markerX =
-            int(std::clamp<qint64>(p.ElapsedMs * kNoteViewWidth / chart.TotalMs,
-                                   std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+            int(std::clamp<qint64>(p.ElapsedMs * barWidth / chart.TotalMs, std::numeric_limits<qint16>::min(),
+                                   std::numeric_limits<qint16>::max()));
     view.red = flashLevel(p.ElapsedMs - p.FlashTime[1]);
     view.green = flashLevel(p.ElapsedMs - p.FlashTime[0]);
     view.queueCount = sound.QueueCount;
@@ -42,13 +44,9 @@ QString queueEntryText(int sampleNumber) {
     return digitsOnly ? hex.rightJustified(2, QLatin1Char('0')) : hex;
 }
 
-QString noteViewNotice() {
-    return QStringLiteral("まだ未実装なり(^^;");
-}
-
-void NoteViewMouseDown(int x, int y) {
-    if (y >= kSeekRows || !playback.Playing) return;
-    const double target = double(x) / kNoteViewWidth * chart.LastTick;
+void NoteViewMouseDown(int x, int y, int barWidth) {
+    if (y >= kSeekRows || !playback.Playing || barWidth <= 0) return;
+    const double target = double(x) / barWidth * chart.LastTick;
     platform::status(QStringLiteral("Seeking... -> ") + QString::number(target, 'g', 15));
     SeekTo(qint32(roundHalfEven(target)), false);
 }

@@ -1,22 +1,24 @@
 #pragma once
 // What the note view shows while a chart plays, worked out from the play
-// state, and what a click on it does. The window paints it (a 120-pixel-wide
-// black panel): a progress bar that flashes with the notes, a marker at the
-// current time, a notice, and the sample load queue.
+// state, and what a click on it does. The window paints it on a black panel:
+// a progress bar that flashes with the notes and a marker at the current time
+// along its top, the chart's lanes with the notes falling toward the judge
+// line (notetable.h), and the sample load queue along its bottom.
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace modBMPlay {
 
-// The progress bar spans this many pixels; the marker's place is on this scale.
+// The note view's width as the window lays it out.
 inline constexpr int kNoteViewWidth = 120;
 // Clicks above this row seek: on the bar (4 pixels high) or just below it.
 inline constexpr int kSeekRows = 6;
 
 struct NoteView {
-    int markerX = 0; // the current time on the 120-pixel scale
+    bool hasChart = false; // a chart has been read to play; without one the view stays empty
+    int markerX = 0;       // the current time on the bar, in pixels from its left
+    double nowMs = 0.0;    // the chart's time that the lanes show at the judge line
     // The bar's red and green: full at a scratch note (red) or a key note
     // (green), fading to nothing in 500 ms; its blue is always full.
     int red = 0;
@@ -25,15 +27,15 @@ struct NoteView {
     QStringList queue; // the queued sample numbers in hexadecimal, oldest first
 };
 
-NoteView noteViewNow();
+// The view for a bar that many pixels wide.
+NoteView noteViewNow(int barWidth = kNoteViewWidth);
 // A sample number as the queue listing shows it: upper-case hexadecimal,
 // padded to two digits when it has no letter (5 gives 05, 26 gives 1A).
 QString queueEntryText(int sampleNumber);
-// The fixed notice shown in the view, for a note display that does not exist.
-QString noteViewNotice();
 
-// A mouse-down on the note view at (x, y): on the bar, while a chart plays,
-// it seeks to the tick under the pointer and says so in the status line.
-void NoteViewMouseDown(int x, int y);
+// A mouse-down at (x, y) on a note view barWidth pixels wide: on the bar,
+// while a chart plays, it seeks to the tick under the pointer and says so in
+// the status line.
+void NoteViewMouseDown(int x, int y, int barWidth = kNoteViewWidth);
 
 } // namespace modBMPlay

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace modDirectX {
 namespace {
@@ -79,41 +80,47 @@ public:
         release(n);
         if (slot->source == 0 && !makeSource(*slot)) return std::nullopt;
         alGetError();
-        ALuint buffer = 0;
-        alGenBuffers(1, &buffer);
+        auto buffer = std::make_shared<Buffer>();
+        alGenBuffers(1, &buffer->id);
         if (alGetError() != AL_NO_ERROR) return std::nullopt;
-        alBufferData(buffer, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+        alBufferData(buffer->id, sound.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
                      sound.samples.data(), ALsizei(sound.samples.size() * sizeof(qint16)), sound.rate);
-        alSourcei(slot->source, AL_BUFFER, ALint(buffer));
-        if (alGetError() != AL_NO_ERROR) {
-            alSourcei(slot->source, AL_BUFFER, 0);
-            alDeleteBuffers(1, &buffer);
-            return std::nullopt;
-        }
-        slot->buffer = buffer;
-        slot->rate = sound.rate;
-        slot->leadFrames = sound.leadFrames;
-        slot->frames = sound.frames();
-        return sound.rate;
+        return attach(*slot,
+                      Slot{slot->source, std::move(buffer), sound.rate, sound.leadFrames, sound.frames()});
+    }
+
+    std::optional<qint32> shareBuffer(int n, int from) override {
+        Slot* slot = slotOf(n);
+        const Slot* source = slotOf(from);
+        if (!slot || !source || !source->buffer || n == from) return std::nullopt;
+        const Slot shared = *source;
+        release(n);
+        if (slot->source == 0 && !makeSource(*slot)) return std::nullopt;
+        alGetError();
+        return attach(*slot,
+                      Slot{slot->source, shared.buffer, shared.rate, shared.leadFrames, shared.frames});
     }
 
     void stop(int n) override {
         if (const Slot* slot = slotOf(n); slot && slot->source != 0) alSourceStop(slot->source);
     }
 
-    void play(int n, qint64 skipFrames, double dueMs) override {
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
         const Slot* slot = slotOf(n);
-        if (!slot || slot->buffer == 0) return;
+        if (!slot || !slot->buffer) return;
         const qint64 mixed = mixedFrames();
         clock_.observe(mixed, platform::tickCount());
         qint64 offset = slot->leadFrames + skipFrames;
         if (skipFrames <= 0) {
             // Start as far into the silent lead as the sound begins behind
             // its note: the sound itself then begins on the note's frame,
-            // one lead later. Sounds later than the lead start at once.
+            // one lead later. A sound noticed later than its lead (the
+            // player's thread held up by a busy machine) starts as far into
+            // itself as it is late, in time with the chart, rather than late.
             const double behindSeconds = clock_.framesBehind(mixed, dueMs) / rate_;
-            offset = std::clamp<qint64>(std::llround(behindSeconds * slot->rate), 0, slot->leadFrames);
+            offset = std::max<qint64>(std::llround(behindSeconds * slot->rate), 0);
         }
+        offset += sliceFrames;
         if (offset >= slot->frames) return;
         alSourcei(slot->source, AL_SAMPLE_OFFSET, ALint(offset));
         alSourcePlay(slot->source);
@@ -121,11 +128,13 @@ public:
 
     void release(int n) override {
         Slot* slot = slotOf(n);
-        if (!slot || slot->buffer == 0) return;
+        if (!slot || !slot->buffer) return;
         alSourceStop(slot->source);
         alSourcei(slot->source, AL_BUFFER, 0);
-        alDeleteBuffers(1, &slot->buffer);
-        *slot = Slot{slot->source};
+        // The buffer goes with the last source that held it.
+        Slot emptied;
+        emptied.source = slot->source;
+        *slot = std::move(emptied);
     }
 
     void startTiming() override {
@@ -145,13 +154,36 @@ public:
     void keepTime() override { clock_.observe(mixedFrames(), platform::tickCount()); }
 
 private:
+    // One sound in OpenAL's memory, deleted once no source holds it.
+    struct Buffer {
+        ALuint id = 0;
+        Buffer() = default;
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        ~Buffer() {
+            if (id != 0) alDeleteBuffers(1, &id);
+        }
+    };
+
     struct Slot {
         ALuint source = 0;
-        ALuint buffer = 0;
+        std::shared_ptr<const Buffer> buffer;
         qint32 rate = 0;
         qint64 leadFrames = 0;
         qint64 frames = 0;
     };
+
+    // Puts the buffer of `made` on the slot's source; the rate, or nothing
+    // (and no buffer) when OpenAL refused it. Errors are cleared beforehand.
+    static std::optional<qint32> attach(Slot& slot, Slot made) {
+        alSourcei(slot.source, AL_BUFFER, ALint(made.buffer->id));
+        if (alGetError() != AL_NO_ERROR) {
+            alSourcei(slot.source, AL_BUFFER, 0);
+            return std::nullopt;
+        }
+        slot = std::move(made);
+        return slot.rate;
+    }
 
     Slot* slotOf(int n) { return n >= 0 && n < int(slots_.size()) ? &slots_[size_t(n)] : nullptr; }
     const Slot* slotOf(int n) const {

@@ -1,6 +1,8 @@
 #include "player/playbms.h"
 
+#include "player/chart.h"
 #include "player/loader.h"
+#include "player/notetable.h"
 #include "player/playerhost.h"
 #include "player/samples.h"
 #include "player/scheduler.h"
@@ -19,10 +21,15 @@ void playBMS(const QString& Filename) {
     // A command given meanwhile has taken over.
     if (playback.Commands != command) return;
     ReleaseSamples();
+    noteTable = {};
     if (!PrepareChart(Filename)) return;
+    noteTable = buildNoteTable(chart);
     SeekTo(0, true);
     if (playback.Commands != command) return;
     PlayLoop();
+    // What was taken out of the archive for this play and not loaded is
+    // needed no more.
+    chart.extracted.clear();
 }
 
 void StopPlayback() {
@@ -31,6 +38,7 @@ void StopPlayback() {
     playback.Playing = false;
     host().stopSchedulerTimer();
     ReleaseSamples();
+    chart.extracted.clear();
 }
 
 } // namespace modBMPlay

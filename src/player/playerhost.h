@@ -13,7 +13,8 @@ struct PlayerHost {
     std::function<void()> startTimers;
     std::function<void()> stopSchedulerTimer;
     std::function<void()> stopStatusTimer;
-    // Draws the note view from the play state (noteview.h).
+    // Draws the note view from the play state (noteview.h, notetable.h);
+    // called at about a screen's frame rate while a chart plays.
     std::function<void()> drawNoteView;
     // Lets the play loop rest between its passes.
     std::function<void(int milliseconds)> pause;

@@ -1,15 +1,18 @@
 // Loading samples into buffers and starting them for notes.
 #include "player/samples.h"
 #include "archive/carc.h"
+#include "archive/memberselection.h"
 #include "archive/modarcglobal.h"
 #include "player/chart.h"
 #include "player/openaldevice.h"
+#include "player/scheduler.h"
 #include "player/scratchextract.h"
 #include "player/timebase.h"
 #include "support/errors.h"
 #include "support/platform.h"
 #include "support/rounding.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace modBMPlay {
@@ -32,21 +35,111 @@ bool archiverBusy(cArc& wrapper) {
     }
 }
 
-// The file a plain sample name designates. The chart's own names follow the
-// sample prefix; in the scratch folder an archive lies extracted without its
-// folders, so only the last part of a name counts there.
-QString plainSampleFile(const QString& sampleName) {
-    const QString& prefix = chart.SamplePrefix;
-    if (!prefix.isEmpty() && sampleName.startsWith(prefix)) {
-        const QString written = sampleName.sliced(prefix.size());
-        return prefix == modArcGlobal::ScratchFolder() ? chart.keysounds.inFlatFolder(prefix, written)
-                                                       : chart.keysounds.inFolder(prefix, written);
+// Where a sample's sound comes from: a file on disk, or a member of the
+// chart's archive.
+struct SampleSource {
+    QString archive; // empty for a file on disk
+    QString path;    // the file on disk, or the member's path inside the archive
+
+    QString key() const { return archive.isEmpty() ? path : archive + QLatin1Char('>') + path; }
+};
+
+// The source that sample n's name designates, found as the same chart would
+// find it in a folder: from the chart's own folder (inside the archive, for an
+// archive chart), letter case and extensions as KeysoundLookup has them.
+std::optional<SampleSource> sourceOf(int n) {
+    const QString& name = chart.SampleName[size_t(n)];
+    if (name.isEmpty()) return std::nullopt;
+    if (const auto form = splitArchiveForm(name)) {
+        if (!chart.archive) return std::nullopt;
+        const QString member =
+            chart.keysounds.inArchive(*chart.archive, form->archive, QString(), form->inner);
+        if (member.isEmpty()) return std::nullopt;
+        return SampleSource{form->archive, member};
     }
-    const qsizetype slash = sampleName.lastIndexOf(QLatin1Char('/')) + 1;
-    return chart.keysounds.inFolder(sampleName.first(slash), sampleName.sliced(slash));
+    const QString& prefix = chart.SamplePrefix;
+    QString file;
+    if (!prefix.isEmpty() && name.startsWith(prefix)) {
+        file = chart.keysounds.inFolder(prefix, name.sliced(prefix.size()));
+    } else {
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/')) + 1;
+        file = chart.keysounds.inFolder(name.first(slash), name.sliced(slash));
+    }
+    if (file.isEmpty()) return std::nullopt;
+    // "kick.wav" and ".\kick.wav" are one file, and so one sound.
+    return SampleSource{QString(), QDir::cleanPath(file)};
+}
+
+void tellExtractionBound() {
+    if (!chart.extraction.reached()) return;
+    ShowNotice(
+        QStringLiteral("The chart's archive expands beyond %1 MB: keysounds past that are left silent.")
+            .arg(arc::kMaxExtractBytes >> 20));
+}
+
+void tellSilencedByMemory() {
+    ShowNotice(QStringLiteral("%1 keysounds are left silent: the chart's sounds would take more than %2 MB.")
+                   .arg(sound.SilencedByMemory)
+                   .arg(kMaxDecodedBytes >> 20));
+}
+
+// The file of an archive member to decode: taken out before play, or now on
+// its own. takenOutAlone tells the caller to delete it.
+QString memberFile(const SampleSource& source, bool& takenOutAlone) {
+    takenOutAlone = false;
+    if (QString file = chart.extracted.fileOf(source.path); !file.isEmpty()) return file;
+    const arc::ExtractionBudgetScope drawOn(chart.extraction);
+    const bool called = extractMember(*chart.archive, source.archive, source.path);
+    tellExtractionBound();
+    if (!called) return {};
+    takenOutAlone = true;
+    return modArcGlobal::ScratchFolder() + arc::bareMemberName(source.path).toString();
+}
+
+// Decodes the source into the buffer of n; true when n has a buffer.
+bool decodeInto(int n, const SampleSource& source) {
+    bool takenOutAlone = false;
+    const QString file = source.archive.isEmpty() ? source.path : memberFile(source, takenOutAlone);
+    if (file.isEmpty()) return false;
+    bool tooLarge = false;
+    std::optional<modDirectX::DecodedSound> decoded = modDirectX::decodeSound(
+        file, sound.device->leadSeconds(), kMaxDecodedBytes - sound.DecodedBytes, &tooLarge);
+    // A sample taken out of its archive is needed only until it is decoded.
+    if (takenOutAlone)
+        QFile::remove(file);
+    else if (!source.archive.isEmpty())
+        chart.extracted.discard(source.path);
+    if (!decoded) {
+        sound.unloadable.insert(source.key(), tooLarge);
+        return false;
+    }
+    const qint64 bytes = qint64(decoded->samples.size() * sizeof(qint16));
+    const std::optional<qint32> rate = sound.device->createBuffer(n, std::move(*decoded));
+    if (!rate) return false;
+    sound.DecodedBytes += bytes;
+    sound.SampleFrequency[size_t(n)] = *rate;
+    return true;
 }
 
 } // namespace
+
+void ExtractArchiveSamples() {
+    if (!chart.archive) return;
+    QString archive;
+    QStringList members;
+    for (int n = 0; n < kSampleCount; ++n) {
+        if (const std::optional<SampleSource> source = sourceOf(n);
+            source && !source->archive.isEmpty() && !members.contains(source->path)) {
+            archive = source->archive;
+            members.append(source->path);
+        }
+    }
+    if (members.isEmpty()) return;
+    platform::status(QStringLiteral("Extracting Archive..."));
+    const arc::ExtractionBudgetScope drawOn(chart.extraction);
+    chart.extracted.extract(*chart.archive, archive, members);
+    tellExtractionBound();
+}
 
 DeviceFactory& deviceFactory() {
     static DeviceFactory factory = modDirectX::openOpenAlDevice;
@@ -69,37 +162,34 @@ void CreateSoundDevice() {
 
 void LoadSample(int n) {
     if (!isSampleNumber(n) || sound.SampleBuffer[size_t(n)] || !sound.device) return;
-    const QString& sampleName = chart.SampleName[size_t(n)];
-    QString file;
-    bool extracted = false;
-    if (const auto form = splitArchiveForm(sampleName)) {
-        if (!chart.archive || archiverBusy(*chart.archive)) {
-            QueueSample(n);
-            return;
-        }
-        const QString member =
-            chart.keysounds.inArchive(*chart.archive, form->archive, QString(), form->inner);
-        if (member.isEmpty() || !extractMember(*chart.archive, form->archive, member)) return;
-        file = modArcGlobal::ScratchFolder() + member.sliced(member.lastIndexOf(QLatin1Char('/')) + 1);
-        extracted = true;
-    } else {
-        file = plainSampleFile(sampleName);
+    if (splitArchiveForm(chart.SampleName[size_t(n)]) && (!chart.archive || archiverBusy(*chart.archive))) {
+        QueueSample(n);
+        return;
     }
-    if (file.isEmpty()) return;
-
-    std::optional<modDirectX::DecodedSound> decoded =
-        modDirectX::decodeSound(file, sound.device->leadSeconds());
-    // A sample taken out of its archive is needed only until it is decoded.
-    if (extracted) QFile::remove(file);
-    if (!decoded) return;
-    const std::optional<qint32> rate = sound.device->createBuffer(n, std::move(*decoded));
-    if (!rate) return;
+    const std::optional<SampleSource> source = sourceOf(n);
+    if (!source) return;
+    const QString key = source->key();
+    bool loaded = false;
+    if (const auto holder = sound.loadedFrom.constFind(key); holder != sound.loadedFrom.cend()) {
+        const std::optional<qint32> rate = sound.device->shareBuffer(n, *holder);
+        if (rate) sound.SampleFrequency[size_t(n)] = *rate;
+        loaded = rate.has_value();
+    } else if (!sound.unloadable.contains(key)) {
+        loaded = decodeInto(n, *source);
+        if (loaded) sound.loadedFrom.insert(key, n);
+    }
+    if (!loaded) {
+        if (sound.unloadable.value(key)) {
+            ++sound.SilencedByMemory;
+            tellSilencedByMemory();
+        }
+        return;
+    }
     sound.SampleBuffer[size_t(n)] = true;
-    sound.SampleFrequency[size_t(n)] = *rate;
     chart.SampleLoaded[size_t(n)] = kSampleDone;
 }
 
-void PlaySample(int n, qint32 tick) {
+void PlaySample(int n, qint32 tick, double sliceMs) {
     if (!isSampleNumber(n)) return;
     const qint64 called = platform::tickCount();
     if (!sound.SampleBuffer[size_t(n)]) {
@@ -123,8 +213,9 @@ void PlaySample(int n, qint32 tick) {
     }
     // The skip is in frames of the sound, whatever its channels and sample width.
     const qint64 skipFrames = skip > rate * kSkipBeyondSeconds ? qint64(skip) : 0;
+    const qint64 sliceFrames = std::max<qint64>(0, qint64(roundHalfEven(sliceMs * rate / 1000.0)));
     sound.device->stop(n);
-    sound.device->play(n, skipFrames, time.clockAt(tick));
+    sound.device->play(n, skipFrames, time.clockAt(tick), sliceFrames);
 }
 
 void QueueSample(int n) {
@@ -150,6 +241,10 @@ void ReleaseSamples() {
         sound.SampleBuffer[size_t(n)] = false;
         sound.SampleFrequency[size_t(n)] = 0;
     }
+    sound.loadedFrom.clear();
+    sound.unloadable.clear();
+    sound.DecodedBytes = 0;
+    sound.SilencedByMemory = 0;
 }
 
 void CloseSoundDevice() {

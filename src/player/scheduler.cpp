@@ -31,16 +31,16 @@ bool isPreloadedSound(int ch) {
 void fire(qsizetype index, double position, qint64 elapsed) {
     Playback& p = playback;
     const PlayEvent event = chart.PlayEvents[size_t(index)];
-    const bool inTime = position - event.tick < kLateNoteTicks;
+    const bool inTime = position - event.tick < chart.TicksPerBeat;
     if (event.channel == channel::kBackground) {
-        if (inTime) PlaySample(event.value, event.tick);
+        if (inTime) PlaySample(event.value, event.tick, event.amount);
     } else if (event.channel == channel::kTempo) {
         p.changeTempo(event.tick, event.amount);
     } else if (event.channel == channel::kStop) {
         p.stopAt(index, event.tick, event.amount);
     } else if (event.channel == channel::kScratch || isKeyNote(event.channel)) {
         // A note too late to sound still lights the note view.
-        if (inTime) PlaySample(event.value, event.tick);
+        if (inTime) PlaySample(event.value, event.tick, event.amount);
         p.FlashTime[event.channel == channel::kScratch ? 1 : 0] = elapsed;
     } else if (event.channel == channel::kBarLine) {
         p.CurrentMeasure = event.measure;
@@ -51,7 +51,8 @@ void fire(qsizetype index, double position, qint64 elapsed) {
 void lookahead(double position) {
     Playback& p = playback;
     qsizetype i = std::max<qsizetype>(p.LookaheadEvent, 0);
-    for (; i < chart.EventCount() && chart.PlayEvents[size_t(i)].tick <= position + kLookaheadTicks; ++i) {
+    const double ahead = position + kLookaheadBeats * chart.TicksPerBeat;
+    for (; i < chart.EventCount() && chart.PlayEvents[size_t(i)].tick <= ahead; ++i) {
         const PlayEvent& event = chart.PlayEvents[size_t(i)];
         if (isQueuedSound(event.channel) && chart.SampleLoaded[event.value] == 0) QueueSample(event.value);
     }
@@ -76,7 +77,7 @@ void preloadAndStart() {
         LoadSample(event.value);
         if (first < 0)
             first = i;
-        else if (event.tick > chart.PlayEvents[size_t(first)].tick + kTicksPerMeasure)
+        else if (event.tick > chart.PlayEvents[size_t(first)].tick + kLookaheadBeats * chart.TicksPerBeat)
             break;
     }
     const quint64 command = p.Commands;
@@ -86,6 +87,15 @@ void preloadAndStart() {
     if (sound.device) sound.device->startTiming();
     // Playback starts at the first sounding event, skipping a silent lead-in.
     SeekTo(chart.PlayEvents[size_t(std::max<qsizetype>(first, 0))].tick, false);
+}
+
+// Draws the note view when kFrameMs have passed since its last frame.
+void drawNoteViewWhenDue() {
+    Playback& p = playback;
+    const qint64 now = platform::tickCount();
+    if (p.FrameDrawnAt && now - *p.FrameDrawnAt < kFrameMs) return;
+    p.FrameDrawnAt = now;
+    host().drawNoteView();
 }
 
 } // namespace
@@ -121,12 +131,11 @@ void PlayLoop() {
     p.FlashTime = {p.ElapsedMs, p.ElapsedMs};
     if (sound.noDeviceToTell) {
         sound.noDeviceToTell = false;
-        platform::status(noDeviceText());
-        p.NoticeUntil = platform::tickCount() + kNoticeMs;
+        ShowNotice(noDeviceText());
     }
     while (!p.StopRequested) {
         SchedulerStep();
-        host().drawNoteView();
+        drawNoteViewWhenDue();
         platform::doEvents();
         host().pause(kPlayLoopRestMs);
     }
@@ -142,7 +151,7 @@ void SeekTo(qint32 target, bool preload) {
     }
     if (target < 0 || target > chart.LastTick) return;
     Playback& p = playback;
-    p.startAt(chart.CurrentChart.BPM);
+    p.startAt(chart.CurrentChart.BPM, chart.TicksPerBeat);
     p.NextEvent = 0;
     qsizetype i = 0;
     for (; i < chart.EventCount() && chart.PlayEvents[size_t(i)].tick < target; ++i) {
@@ -166,12 +175,19 @@ void SeekTo(qint32 target, bool preload) {
 
 void SchedulerTimer() {
     SchedulerStep();
+    drawNoteViewWhenDue();
     if (sound.QueueCount > 0) LoadQueuedSample();
     if (playback.StopRequested || !playback.Playing) host().stopSchedulerTimer();
 }
 
 void StatusTimer() {
-    platform::status(platform::tickCount() < playback.NoticeUntil ? noDeviceText() : PlayingStatusText());
+    platform::status(platform::tickCount() < playback.NoticeUntil ? playback.Notice : PlayingStatusText());
+}
+
+void ShowNotice(const QString& text) {
+    playback.Notice = text;
+    playback.NoticeUntil = platform::tickCount() + kNoticeMs;
+    platform::status(text);
 }
 
 QString PlayingStatusText() {

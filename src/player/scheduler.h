@@ -16,12 +16,15 @@ namespace modBMPlay {
 
 // The play loop rests this long between passes.
 inline constexpr int kPlayLoopRestMs = 5;
-// A note the position has passed by this many ticks (a beat) no longer sounds.
-inline constexpr int kLateNoteTicks = kTicksPerBeat;
-// The lookahead queues the samples of notes up to a measure ahead.
-inline constexpr int kLookaheadTicks = kTicksPerMeasure;
-// How long the status line tells that there is no sound device.
+// A note the position has passed by a beat no longer sounds; the lookahead
+// queues the samples of notes up to a measure (four beats) ahead.
+inline constexpr int kLookaheadBeats = 4;
+// How long the status line tells a notice.
 inline constexpr qint64 kNoticeMs = 3000;
+// The note view is drawn at about a screen's frame rate (60 Hz) while a
+// chart plays: the passes come more often, and more frames would show nothing
+// new for the time they cost.
+inline constexpr qint64 kFrameMs = 16;
 
 void SchedulerStep();
 // Plays from the time base that the start seek set until StopRequested.
@@ -30,11 +33,13 @@ void PlayLoop();
 // of the first notes are loaded and playback starts at the first sounding
 // event, skipping a silent lead-in; target is then not used.
 void SeekTo(qint32 target, bool preload);
-// The 10 ms timer: a pass, one queued sample loaded; the timer stops itself
-// once the chart is over.
+// The 10 ms timer: a pass, one queued sample loaded, the note view drawn
+// when a frame is due; the timer stops itself once the chart is over.
 void SchedulerTimer();
 // The 200 ms timer: the playing status line.
 void StatusTimer();
 QString PlayingStatusText();
+// Shows the text in the status line now, and for kNoticeMs in place of the playing state.
+void ShowNotice(const QString& text);
 
 } // namespace modBMPlay

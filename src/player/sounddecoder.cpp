@@ -43,7 +43,8 @@ void foldIntoStereo(const qint16* in, sf_count_t frames, int channels, std::vect
 
 } // namespace
 
-std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds) {
+std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds, qint64 maxBytes,
+                                        bool* tooLarge) {
     SF_INFO info{};
     const SndfileHandle file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
     if (!file || info.samplerate <= 0 || info.samplerate > kMaxRate || info.channels <= 0 ||
@@ -58,6 +59,14 @@ std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds)
     sound.leadFrames = std::max<qint64>(0, qint64(std::ceil(leadSeconds * info.samplerate)));
     const qint64 maxFrames = kMaxSoundSeconds * info.samplerate;
     const qint64 claimed = std::clamp<qint64>(info.frames, 0, maxFrames);
+    const qint64 maxSamples = maxBytes / qint64(sizeof(qint16));
+    const auto beyondBound = [&](qint64 samples) {
+        if (samples <= maxSamples) return false;
+        if (tooLarge) *tooLarge = true;
+        return true;
+    };
+    // Most files say how long they are: one that would not fit is not decoded at all.
+    if (beyondBound((sound.leadFrames + claimed) * sound.channels)) return std::nullopt;
     sound.samples.reserve(size_t((sound.leadFrames + claimed) * sound.channels));
     sound.samples.assign(size_t(sound.leadFrames * sound.channels), 0);
 
@@ -71,6 +80,7 @@ std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds)
         else
             foldIntoStereo(chunk.data(), got, info.channels, sound.samples);
         decoded += got;
+        if (beyondBound(qint64(sound.samples.size()))) return std::nullopt;
     }
     if (sound.frames() == sound.leadFrames) return std::nullopt;
     return sound;

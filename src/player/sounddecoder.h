@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,7 +21,10 @@ struct DecodedSound {
 };
 
 // The sound of the file with leadSeconds of silence in front of it; nothing
-// when the file does not decode.
-std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds = 0.0);
+// when the file does not decode, or when its samples (the lead included)
+// would take more than maxBytes, which then sets *tooLarge.
+std::optional<DecodedSound> decodeSound(const QString& path, double leadSeconds = 0.0,
+                                        qint64 maxBytes = std::numeric_limits<qint64>::max(),
+                                        bool* tooLarge = nullptr);
 
 } // namespace modDirectX

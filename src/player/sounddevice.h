@@ -1,7 +1,7 @@
 #pragma once
 // The sound device (modDirectX): what the player needs of a sound output. One
-// buffer per sample number, made from a decoded sound; stop; play once;
-// release. The one real output is OpenAL Soft (openaldevice.h), with sounds
+// buffer per sample number, made from a decoded sound or shared with another
+// number; stop; play once; release. The one real output is OpenAL Soft (openaldevice.h), with sounds
 // decoded by libsndfile (sounddecoder.h); tests put a recording one in its place.
 //
 // Every call is made with its errors ignored: a call that fails changes
@@ -27,13 +27,18 @@ public:
     // had; the buffer's playback rate in frames per second, or nothing when
     // the device could not take it (n then has no buffer).
     virtual std::optional<qint32> createBuffer(int n, DecodedSound sound) = 0;
+    // Gives sample n the sound of sample `from`, without a copy of it: charts
+    // name one file under many numbers. The sound stays as long as any
+    // sample holds it. The rate, or nothing when `from` has no buffer.
+    virtual std::optional<qint32> shareBuffer(int n, int from) = 0;
     // Stops the buffer; the next play starts it afresh.
     virtual void stop(int n) = 0;
     // Plays the buffer once. With skipFrames > 0 the sound starts that many
     // frames into itself, at once: the note lies far behind. Otherwise the
     // sound is meant to begin at dueMs on the clock seam's time line; the
-    // device starts it as close to that as it can.
-    virtual void play(int n, qint64 skipFrames, double dueMs) = 0;
+    // device starts it as close to that as it can. A note that sounds a
+    // slice of the sound begins sliceFrames into it, either way.
+    virtual void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames = 0) = 0;
     // Stops and drops the buffer.
     virtual void release(int n) = 0;
 

@@ -3,17 +3,17 @@
 // a chart position in ticks. At B beats per minute a chart advances B ÷ 1250
 // ticks per millisecond (60,000 ms ÷ 48 ticks to a beat).
 
+#include <QString>
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 namespace modBMPlay {
 
+// Milliseconds per tick at one beat per minute, with 48 ticks to a beat.
 inline constexpr double kMsPerBeatTick = 1250.0;
-// The tempo of a chart that gives none (or none that can be used): the
-// format's customary default.
-inline constexpr float kDefaultBPM = 130.0f;
 
 struct Playback {
     qint64 StartTick = 0; // clock reading at which the chart's time was 0 ms
@@ -21,6 +21,7 @@ struct Playback {
     double Position = 0;  // chart position in ticks: ElapsedMs × TicksPerMs + TickOffset, held at a stop
     double CurrentBPM = 0;
     double TicksPerMs = 0;
+    double MsPerTickAtOneBpm = kMsPerBeatTick;
     // Keeps Position continuous across tempo changes. Kept unrounded, with
     // each change applied at its own tick, so that every note's time follows
     // from its tick exactly, however late the change is noticed.
@@ -36,18 +37,22 @@ struct Playback {
     double CurrentMeasure = 0;    // measure of the last bar line fired
     // ElapsedMs at the last key note (0) and the last scratch note (1).
     std::array<qint64, 2> FlashTime{};
+    // The clock when the note view was last drawn; none before the first frame.
+    std::optional<qint64> FrameDrawnAt;
     bool StopRequested = false;
     bool Playing = false; // a chart has been started and not stopped
     // Counts the user's play and stop commands. A command given while a
     // chart still loads runs nested inside that chart's start; when it
     // returns, the outer start sees the count changed and stops short.
     quint64 Commands = 0;
-    // Until this clock reading the status line tells that there is no sound
-    // device instead of the playing state.
+    // Until this clock reading the status line tells the notice (no sound
+    // device, keysounds left silent) instead of the playing state.
+    QString Notice;
     qint64 NoticeUntil = 0;
 
-    // Sets the tempo from the chart's start.
-    void startAt(double bpm);
+    // Sets the tempo from the chart's start, for a chart of that many ticks
+    // to a beat (48 for BMS; a bmson chart counts its own pulses).
+    void startAt(double bpm, int ticksPerBeat = 48);
     // Applies a tempo change at its own tick.
     void changeTempo(qint32 tick, double bpm);
     // Applies the stop at index in the event table, at its own tick: the

@@ -1,7 +1,9 @@
 #include "support/atomicfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +36,19 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
     if (!ok && errorText) *errorText = file.errorString();
     if (ok) syncFolderOf(path);
     return ok;
+}
+
+void removeInterruptedWrites(const QString& path) {
+    const QFileInfo file(path);
+    const QDir folder = file.absoluteDir();
+    // QSaveFile names its temporary file after the file, "." and six random letters.
+    const QRegularExpression temporary(QLatin1Char('^') + QRegularExpression::escape(file.fileName()) +
+                                       QStringLiteral("\\.[A-Za-z]{6}$"));
+    for (const QString& name : folder.entryList({file.fileName() + QStringLiteral(".*")},
+                                                QDir::Files | QDir::Hidden | QDir::System)) {
+        const QFileInfo candidate(folder.filePath(name));
+        if (temporary.match(name).hasMatch() && !candidate.isSymLink()) QFile::remove(candidate.filePath());
+    }
 }
 
 } // namespace support

@@ -12,4 +12,9 @@ namespace support {
 // given) says why.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* errorText = nullptr);
 
+// Removes the temporary files that writes of the file cut short by a kill
+// left beside it: names of the file followed by "." and six letters, as the
+// write makes them, and nothing else.
+void removeInterruptedWrites(const QString& path);
+
 } // namespace support

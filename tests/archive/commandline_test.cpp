@@ -168,12 +168,60 @@ TEST(MemberSelectionNames, OnlyPlainFileNamesForExactPathsAreTaken) {
     selection.add(u"b.bms", u"sub\\b.bms");
     selection.add(u"*.bme", u"all.bme");
     selection.add(u"c.bms", u"..");
-    EXPECT_EQ(selection.outputName(u"pack/hard/song.bms"), QStringLiteral("renamed.tmp"));
+    EXPECT_EQ(selection.take(u"pack/hard/song.bms"), QStringLiteral("renamed.tmp"));
     for (const char16_t* member : {u"a.bms", u"b.bms", u"x.bme", u"c.bms"}) {
-        EXPECT_EQ(selection.outputName(member), QString()) << QString::fromUtf16(member).toStdString();
-        EXPECT_TRUE(selection.matches(member)) << "still selected under its own name";
+        EXPECT_EQ(selection.take(member), QString())
+            << "still selected under its own name: " << QString::fromUtf16(member).toStdString();
     }
 }
+
+// Members met in archive order: what an extraction writes for each, and under
+// which name ("" its own).
+struct TakeCase {
+    const char* name;
+    QList<std::pair<QString, QString>> selectors; // path and output name
+    QStringList members;
+    QList<std::optional<QString>> taken;
+};
+
+class SelectionTakes : public ::testing::TestWithParam<TakeCase> {};
+
+TEST_P(SelectionTakes, TheExactNameWins) {
+    arc::MemberSelection selection;
+    for (const auto& [path, output] : GetParam().selectors)
+        selection.add(path, output);
+    QList<std::optional<QString>> taken;
+    for (const QString& member : GetParam().members)
+        taken.append(selection.take(member));
+    EXPECT_EQ(taken, GetParam().taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CaseTwins, SelectionTakes,
+    ::testing::Values(TakeCase{"ExactFirstThenTwinPassedOver",
+                               {{QStringLiteral("song/a.bms"), QString()}},
+                               {QStringLiteral("song/a.bms"), QStringLiteral("Song/A.bms")},
+                               {QString(), std::nullopt}},
+                      // The twin stands in under the name asked for, and the exact member
+                      // then replaces it.
+                      TakeCase{"TwinFirstIsReplacedByExact",
+                               {{QStringLiteral("song/a.bms"), QString()}},
+                               {QStringLiteral("Song/A.bms"), QStringLiteral("song/a.bms")},
+                               {QStringLiteral("a.bms"), QString()}},
+                      TakeCase{"TwinAloneIsTheFallback",
+                               {{QStringLiteral("Song\\A.BMS"), QStringLiteral("x.tmp")}},
+                               {QStringLiteral("song/a.bms")},
+                               {QStringLiteral("x.tmp")}},
+                      TakeCase{"BothTwinsAskedForGoUnderTheirOwnNames",
+                               {{QStringLiteral("s/a.bms"), QStringLiteral("one.tmp")},
+                                {QStringLiteral("S/A.bms"), QStringLiteral("two.tmp")}},
+                               {QStringLiteral("S/A.bms"), QStringLiteral("s/a.bms")},
+                               {QStringLiteral("two.tmp"), QStringLiteral("one.tmp")}},
+                      TakeCase{"UnaskedMemberIsNotTaken",
+                               {{QStringLiteral("s/a.bms"), QString()}},
+                               {QStringLiteral("s/b.bms")},
+                               {std::nullopt}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Names that a file system or an archive may hold and that the command line
 // and the member list must carry unchanged.

@@ -1,4 +1,5 @@
 #include "archive/commandline.h"
+#include "archive/extractionbudget.h"
 #include "archive/layerregistry.h"
 #include "archive/libarchivelayer.h"
 #include "archive/resultcodes.h"
@@ -151,6 +152,64 @@ TEST_P(Extraction, StopsAMemberThatExpandsBeyondItsClaimAndTheLimit) {
     }
     EXPECT_FALSE(QFile::exists(out + QStringLiteral("lying.bms")));
     EXPECT_FALSE(namesIn(out).join(QLatin1Char(' ')).contains(QLatin1Char('.') + QStringLiteral("vesk")));
+}
+
+// The commands of one import or play draw on one budget: what would pass it
+// is not written, nor is anything after it, and what was written whole stays.
+TEST_P(Extraction, StopsAtTheBudgetAndKeepsWhatIsWhole) {
+    const QString archive =
+        write(QStringLiteral("pack"), {fileMember(QStringLiteral("a.wav"), QByteArray(3000, 'a')),
+                                       fileMember(QStringLiteral("b.wav"), QByteArray(3000, 'b')),
+                                       fileMember(QStringLiteral("c.wav"), QByteArray(3000, 'c')),
+                                       fileMember(QStringLiteral("d.wav"), "d")});
+    ASSERT_FALSE(archive.isEmpty());
+    arc::ExtractionBudget budget(7000);
+    {
+        const arc::ExtractionBudgetScope drawOn(budget);
+        EXPECT_EQ(run(archive, QStringLiteral("*.*")), arc::code::DiskFull);
+    }
+    EXPECT_EQ(namesIn(out), (QStringList{QStringLiteral("a.wav"), QStringLiteral("b.wav")}));
+    EXPECT_EQ(readAll(out + QStringLiteral("b.wav")), QByteArray(3000, 'b'));
+    EXPECT_TRUE(budget.reached());
+    EXPECT_EQ(budget.remaining(), 1000);
+
+    // The next command of the same budget has only what is left.
+    QDir(out).removeRecursively();
+    {
+        const arc::ExtractionBudgetScope drawOn(budget);
+        EXPECT_EQ(run(archive, QStringLiteral("a.wav")), arc::code::DiskFull);
+        EXPECT_EQ(run(archive, QStringLiteral("d.wav")), arc::code::Success);
+    }
+    EXPECT_EQ(namesIn(out), QStringList{QStringLiteral("d.wav")});
+}
+
+TEST_P(Extraction, BudgetsMemberLimitRefusesOnlyTheLargeMember) {
+    const QString archive =
+        write(QStringLiteral("pack"), {fileMember(QStringLiteral("big.bms"), QByteArray(5000, 'x')),
+                                       fileMember(QStringLiteral("small.bms"), "s")});
+    ASSERT_FALSE(archive.isEmpty());
+    arc::ExtractionBudget budget(arc::kMaxExtractBytes, 4096);
+    const arc::ExtractionBudgetScope drawOn(budget);
+    EXPECT_EQ(run(archive, QStringLiteral("*.*")), arc::code::DiskFull);
+    EXPECT_EQ(namesIn(out), QStringList{QStringLiteral("small.bms")});
+    EXPECT_FALSE(budget.reached()) << "a member refused for its own size does not stop the archive";
+}
+
+// Two members whose paths differ only in letter case: the one named exactly
+// is the one extracted, whichever comes first.
+TEST_P(Extraction, TheMemberNamedExactlyWinsOverItsCaseTwin) {
+    for (const bool exactFirst : {true, false}) {
+        SCOPED_TRACE(exactFirst ? "exact first" : "twin first");
+        const ArchiveMember exact = fileMember(QStringLiteral("song/a.bms"), "exact");
+        const ArchiveMember twin = fileMember(QStringLiteral("Song/A.bms"), "twin");
+        const QString archive =
+            write(QStringLiteral("twins"), exactFirst ? QList{exact, twin} : QList{twin, exact});
+        ASSERT_FALSE(archive.isEmpty());
+        QDir(out).removeRecursively();
+        EXPECT_EQ(run(archive, QStringLiteral("song/a.bms")), arc::code::Success);
+        EXPECT_EQ(namesIn(out), QStringList{QStringLiteral("a.bms")});
+        EXPECT_EQ(readAll(out + QStringLiteral("a.bms")), "exact");
+    }
 }
 
 TEST_P(Extraction, IsReachedThroughTheWrapper) {

@@ -5,11 +5,13 @@
 #include "archive/libarchivelayer.h"
 #include "archive/resultcodes.h"
 #include "archive/safeextract.h"
+#include "archive/scratchfiles.h"
 #include "formatcases.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -75,6 +77,52 @@ TEST(OutputFolder, MadeForTheExtractionIsPrivate) {
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(dir.filePath(QStringLiteral("bmtmp"))).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
+}
+
+// A link planted under the folder's name is never followed: the clean-up
+// refuses it, so extraction through it would leave files nobody removes.
+TEST(OutputFolder, LinkInItsPlaceIsReplacedByAFreshFolder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString out = dir.filePath(QStringLiteral("bmtmp"));
+    ASSERT_TRUE(QFile::link(target, out));
+    const QString archive = writeArchive(dir, QStringLiteral("pack.zip"),
+                                         testsupport::zipArchive({fileMember(QStringLiteral("a.bms"), "A")}));
+    arc::LibarchiveLayer layer(arc::Format::Zip);
+    QByteArray output(100, '\0');
+    EXPECT_EQ(
+        layer.command(0, QStringLiteral("-x ") + archive + QLatin1Char(' ') + out + QStringLiteral("/ a.bms"),
+                      output),
+        arc::code::Success);
+    EXPECT_FALSE(QFileInfo(out).isSymLink());
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/a.bms")));
+    EXPECT_TRUE(QDir(target).isEmpty()) << "nothing went through the link";
+}
+
+// The folder of one extraction goes with what it holds, and a link planted in
+// it goes without its target being touched.
+TEST(ExtractionFolder, GoesWithWhatItHoldsAndFollowsNoLink) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString keep = dir.filePath(QStringLiteral("keep.bms"));
+    ASSERT_TRUE(testsupport::writeBytes(keep, "mine"));
+    QString made;
+    {
+        const std::optional<arc::ExtractionFolder> folder = arc::ExtractionFolder::make(dir.path());
+        ASSERT_TRUE(folder.has_value());
+        made = folder->path();
+        ASSERT_TRUE(made.endsWith(QLatin1Char('/')));
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        ASSERT_TRUE(testsupport::writeBytes(made + QStringLiteral("a.bms"), "A"));
+        ASSERT_TRUE(QFile::link(keep, made + QStringLiteral("link.bms")));
+        EXPECT_NE(arc::ExtractionFolder::make(dir.path())->path(), made) << "each extraction has its own";
+    }
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_EQ(readAll(keep), "mine");
 }
 
 TEST(OutputFolder, OfAnotherUserIsRefused) {

@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, MemberPathSplit,
                                            SplitCase{"OnlyTrailingSeparator", "a/", "a/", ""},
                                            SplitCase{"DoubledSeparatorLosesOne", "a//c.bms", "a/", "c.bms"},
                                            SplitCase{"DriveFolderKeepsColon", "c:\\x.bms", "c:/", "x.bms"},
-                                           SplitCase{"ColonInNameIsDropped", "x/a:b.bms", "x/", "b.bms"},
+                                           SplitCase{"ColonInNameStays", "x/a:b.bms", "x/", "a:b.bms"},
                                            SplitCase{"Absolute", "/abs.bms", "/", "abs.bms"},
                                            SplitCase{"Japanese", "曲/譜面.bms", "曲/", "譜面.bms"}),
                          [](const auto& info) { return std::string(info.param.name); });

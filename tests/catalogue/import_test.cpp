@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace cattest;
@@ -245,6 +246,36 @@ TEST_F(ImportTest, EveryArchiveFormatImports) {
     }
 }
 
+// Charts of today: long-note .bml, nine-key .pms and JSON .bmson files, from
+// folders and archives alike, and their extensions in any letter case.
+TEST_F(ImportTest, EveryChartFormatImportsFromFoldersAndArchives) {
+    const auto bmson = [](const char* title) {
+        return QByteArray(R"({"info":{"title":")") + title +
+               R"(","init_bpm":120,"mode_hint":"popn-9k"},)"
+               R"("lines":[{"y":960}]})";
+    };
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("songs"))));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/a.bms")), "#TITLE bms\r\n"));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/b.bml")), "#TITLE bml\r\n"));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/c.PMS")),
+                                        "#TITLE pms\r\n#PLAYER 3\r\n#00122:0101\r\n"));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/d.bmson")), bmson("json")));
+    ASSERT_TRUE(testsupport::writeBytes(path(QStringLiteral("songs/e.bmsonx")), bmson("not a chart")));
+    zip(QStringLiteral("songs/p.zip"), {fileMember(QStringLiteral("in/f.Bmson"), bmson("zipped json")),
+                                        fileMember(QStringLiteral("in/g.pms"), "#TITLE zipped pms\r\n")});
+    list.SeekAdd(path(QStringLiteral("songs")), 0);
+    EXPECT_EQ(titles(list), (QStringList{QStringLiteral("bms"), QStringLiteral("bml"), QStringLiteral("pms"),
+                                         QStringLiteral("json"), QStringLiteral("zipped json"),
+                                         QStringLiteral("zipped pms")}));
+    const BMSData& pms = list.tables().entries[3];
+    EXPECT_EQ(pms.Player, 1) << "a pop'n chart is one player's";
+    EXPECT_EQ(pms.KeySlotCount, 1) << "its keys 6 to 9 lie on channels 22 to 25";
+    const BMSData& json = list.tables().entries[4];
+    EXPECT_EQ(json.BPM, 120.0f);
+    EXPECT_EQ(json.Length, 2000);
+    EXPECT_NE(json.FileDate, 0.0);
+}
+
 TEST_F(ImportTest, HiddenFoldersAndHiddenChartsAreSkipped) {
     chart(QStringLiteral("f/seen.bms"), QStringLiteral("seen"));
     chart(QStringLiteral("f/.hidden.bms"), QStringLiteral("hidden chart"));
@@ -277,6 +308,34 @@ TEST_F(ImportTest, LinkLoopsAndLinksToFoldersAreWalkedOnce) {
     list.SeekAdd(path(QStringLiteral("loop")), 0);
     EXPECT_EQ(titles(list), (QStringList{QStringLiteral("a"), QStringLiteral("a"), QStringLiteral("b")}))
         << "a link to a chart counts as a chart; each folder once";
+}
+
+// Links to folders elsewhere are followed (players link other disks into
+// their chart folders), but one back to the folder it is in or above it would
+// walk everything again, "/" the whole machine; and pipes are no files.
+TEST_F(ImportTest, LinksUpTheTreeAndToTheSystemsFoldersAreNotFollowed) {
+    chart(QStringLiteral("packs/mine/a.bms"), QStringLiteral("a"));
+    chart(QStringLiteral("other disk/b.bms"), QStringLiteral("b"));
+    const auto link = [this](const char* target, const char* name) {
+        ASSERT_EQ(::symlink(target, QFile::encodeName(path(QString::fromUtf8(name))).constData()), 0) << name;
+    };
+    link("/", "packs/mine/root");
+    link("/proc", "packs/mine/proc");
+    link("/sys/kernel", "packs/mine/kernel");
+    link("/dev", "packs/mine/dev");
+    link("..", "packs/mine/parent");
+    link("../..", "packs/mine/grandparent");
+    link(QFile::encodeName(path(QStringLiteral("packs"))).constData(), "packs/mine/absolute-up");
+    link(QFile::encodeName(path(QStringLiteral("other disk"))).constData(), "packs/mine/elsewhere");
+    link("/dev/null", "packs/mine/null.bms");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("packs/mine/pipe.bms"))).constData(), 0600), 0);
+    list.SeekAdd(path(QStringLiteral("packs")), 0);
+    EXPECT_EQ(titles(list), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(list.lBMSsCount(), 2) << "nor an entry for the device or the pipe";
+
+    list.ListClear();
+    list.SeekAdd(QStringLiteral("/proc/self"), 0);
+    EXPECT_EQ(list.lBMSsCount(), 0) << "nor when /proc is dropped itself";
 }
 
 // Found by fuzzing: a name the walk cannot open as a file (here a link that
@@ -348,6 +407,38 @@ TEST_F(ImportTest, TwoMembersOfOneNameEachGetTheirOwnEntry) {
                            {QStringLiteral("another"), 0, archive + QStringLiteral(">pack/x/song.bms")},
                        }))
         << "table-of-contents order, each with its own values";
+}
+
+// Hidden chart members are neither taken out nor filed, as hidden files in
+// folders are not; archives made on some systems hold "._song.bms" beside
+// each chart. Nothing taken out stays in the temporary folder.
+TEST_F(ImportTest, HiddenChartMembersAreNeitherExtractedNorFiled) {
+    zip(QStringLiteral("p.zip"),
+        {chartMember(QStringLiteral(".k0.bms"), QStringLiteral("dot")),
+         chartMember(QStringLiteral("__MACOSX/song/._a.bms"), QStringLiteral("fork")),
+         chartMember(QStringLiteral("song/a.bms"), QStringLiteral("a")),
+         chartMember(QStringLiteral("song/.b.bme"), QStringLiteral("dot too"))});
+    list.ListAdd(path(QStringLiteral("p.zip")), 0);
+    EXPECT_EQ(filed(),
+              (std::vector<Filed>{{QStringLiteral("a"), 0, path(QStringLiteral("p.zip>song/a.bms"))}}));
+    EXPECT_EQ(QDir(sTempPath).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+// Each member reads its own chart: a ":" is part of a name, and of two
+// members whose paths differ only in case each is itself.
+TEST_F(ImportTest, MembersWithColonsAndCaseTwinsReadTheirOwnCharts) {
+    zip(QStringLiteral("p.zip"),
+        {chartMember(QStringLiteral("pack/Op.1: intro.bms"), QStringLiteral("colon")),
+         chartMember(QStringLiteral("pack/Song/A.bms"), QStringLiteral("twin")),
+         chartMember(QStringLiteral("pack/song/a.bms"), QStringLiteral("exact"))});
+    list.ListAdd(path(QStringLiteral("p.zip")), 0);
+    const QString archive = path(QStringLiteral("p.zip>"));
+    EXPECT_EQ(filed(), (std::vector<Filed>{
+                           {QStringLiteral("colon"), 0, archive + QStringLiteral("pack/Op.1: intro.bms")},
+                           {QStringLiteral("twin"), 0, archive + QStringLiteral("pack/Song/A.bms")},
+                           {QStringLiteral("exact"), 0, archive + QStringLiteral("pack/song/a.bms")},
+                       }));
 }
 
 TEST_F(ImportTest, MemberThatFailsKeepsItsNameAndFolder) {

@@ -11,6 +11,7 @@
 #include "importfixtures.h"
 #include "mainwindow/filebytes.h"
 #include "mainwindow/settings.h"
+#include "peakmemory.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
 #include "player/loader.h"
@@ -29,34 +30,10 @@
 
 namespace {
 
+using hardening::expectPeakBelow;
+using hardening::peakMemoryMb;
+using hardening::resetPeakMemory;
 using testsupport::fileMember;
-
-// The peak resident memory since the last reset, in megabytes.
-void resetPeakMemory() {
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-}
-qint64 peakMemoryMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return 0;
-}
-
-// AddressSanitizer keeps freed memory aside for a while, so peaks say
-// nothing about the program there; the bounds hold in ordinary builds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPeaksMeanSomething = false;
-#else
-constexpr bool kPeaksMeanSomething = true;
-#endif
-
-void expectPeakBelow(qint64 startMb, qint64 boundMb) {
-    if (kPeaksMeanSomething) {
-        EXPECT_LT(peakMemoryMb() - startMb, boundMb) << "megabytes above the start";
-    }
-}
 
 // A test folder with a private temporary folder of its own inside, as
 // start-up makes one, and a player without sound unless a test wants one.
@@ -74,7 +51,6 @@ protected:
         modBMPlay::ResetChart();
         modBMPlay::CloseSoundDevice();
         modBMPlay::deviceFactory() = modDirectX::openOpenAlDevice;
-        modBMPlay::LastExtracted.clear();
         resetGlobals();
         sTempPath = platform::tempPath();
     }
@@ -381,16 +357,21 @@ TEST_F(SettingsLine, OfAMegabyteWithinTheFileLimitIsCutAndReplaced) {
     EXPECT_LT(QFileInfo(settingsFilePath()).size(), 200);
 }
 
-// Beyond the largest settings file: read as empty, and never written over,
-// so whatever it holds is not lost.
-TEST_F(SettingsLine, OfMoreThanTheFileLimitLeavesTheDefaultsAndTheFile) {
+// Beyond the largest settings file: read as empty, kept aside unchanged as
+// ".damaged" at the next save, and the settings written anew, so that the
+// user's changes are saved.
+TEST_F(SettingsLine, OfMoreThanTheFileLimitIsKeptAsideAndTheSettingsWrittenAnew) {
     const QByteArray bytes = "[kwo:01]\r\nRealtimeLoad=True\r\nComment=" + QByteArray(1 << 20, 'x') + "\r\n";
     ASSERT_TRUE(testsupport::writeBytes(settingsFilePath(), bytes));
     LoadSettings();
     EXPECT_FALSE(RealtimeLoad);
-    RealtimeLoad = true;
+    ArcRealtimeLoad = true;
     SaveSettings();
-    EXPECT_EQ(readBytes(settingsFilePath()), bytes);
+    EXPECT_EQ(readBytes(settingsFilePath() + QStringLiteral(".damaged")), bytes);
+    ArcRealtimeLoad = false;
+    LoadSettings();
+    EXPECT_TRUE(ArcRealtimeLoad);
+    EXPECT_LT(QFileInfo(settingsFilePath()).size(), 200);
 }
 
 // ---- folders ----------------------------------------------------------------

@@ -254,12 +254,17 @@ TEST_F(IniFileTest, GarbageWithinTheLimitGetsOurSectionAppended) {
     EXPECT_EQ(ini.GetString(QStringLiteral("k"), QString()), QStringLiteral("v"));
 }
 
-TEST_F(IniFileTest, FileOverTheLimitIsNeverRewritten) {
+// Too large to be ours: never written over, but kept aside, unchanged, and
+// the settings written anew; a second such file goes beside the first.
+TEST_F(IniFileTest, FileOverTheLimitIsKeptAsideAndWrittenAnew) {
     const QByteArray big(clsIniFile::kMaxFileBytes + 1, ';');
-    writeFile(big);
-    ini.setSection(QStringLiteral("s"));
-    EXPECT_FALSE(ini.SetString(QStringLiteral("k"), QStringLiteral("v")));
-    EXPECT_EQ(readFile(), big);
+    for (const char* aside : {".damaged", ".damaged-2"}) {
+        writeFile(big);
+        ini.setSection(QStringLiteral("s"));
+        EXPECT_TRUE(ini.SetString(QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_EQ(readFile(), "[s]\r\nk=v\r\n");
+        EXPECT_EQ(readBytes(path() + QString::fromLatin1(aside)), big) << aside;
+    }
 }
 
 // ---- lists ---------------------------------------------------------------

@@ -87,7 +87,7 @@ TEST_F(Options, InformationNamesTheTypesAndEveryLayerWithItsVersionAndLibrary) {
     ASSERT_TRUE(credit.contains(s("libarchive")));
     const QStringList expected = {
         s("[認識ファイル形式]"),
-        s(" *.bms;*.bme;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe"),
+        s(" *.bms;*.bme;*.bml;*.pms;*.bmson;*.lzh;*.zip;*.cab;*.rar;*.r00;*.exe"),
         s("[アーカイバDLLのバージョン]"),
         s(" Unlha32.dll: \t1.00") + credit,
         s(" Unzip32.dll: \t1.00") + credit,

@@ -27,8 +27,8 @@ public:
         if (rate) buffersMade.push_back(n);
         return rate;
     }
-    void play(int n, qint64 skipFrames, double dueMs) override {
-        ForwardingDevice::play(n, skipFrames, dueMs);
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
+        ForwardingDevice::play(n, skipFrames, dueMs, sliceFrames);
         played.push_back(n);
         if (onPlay) onPlay();
     }

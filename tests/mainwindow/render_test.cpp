@@ -79,9 +79,10 @@ protected:
         bool inArchive;
     };
 
-    // Four measures of eighth notes over the keys and the scratch, playing
-    // the three OLPC keysounds in turn, in a chart whose headers are code
-    // page 932 text as Japanese charts have them.
+    // Four measures over the seven keys and the scratch, playing the three
+    // OLPC keysounds in turn, with a long note on the sixth key and a tempo
+    // change at the third measure, in a chart whose headers are code page
+    // 932 text as Japanese charts have them.
     static QByteArray japaneseChart(const Song& song) {
         QByteArray text = "#PLAYER 1\r\n#GENRE " + cp932::encode(QString::fromUtf16(song.genre)) +
                           "\r\n#TITLE " + cp932::encode(QString::fromUtf16(song.title)) + "\r\n#ARTIST " +
@@ -91,9 +92,13 @@ protected:
                           "#WAV03 drum-snare-sidestick.wav\r\n";
         for (int measure = 1; measure <= 4; ++measure) {
             const QByteArray m = QByteArray::number(measure).rightJustified(3, '0');
-            text += "#" + m + "11:0100000001000000\r\n#" + m + "13:0000020000000200\r\n";
+            text += "#" + m + "11:0100000001000000\r\n#" + m + "12:0000000000000100\r\n";
+            text += "#" + m + "13:0000020000000200\r\n#" + m + "14:0000000002000000\r\n";
             text += "#" + m + "15:0001000000010000\r\n#" + m + "16:0000000300000003\r\n";
+            text += "#" + m + "19:0000000000000001\r\n";
         }
+        text += "#00258:0000000001000000\r\n#00358:01\r\n#00303:" +
+                QByteArray::number(song.bpm + 15, 16).toUpper() + "\r\n";
         return text;
     }
 };
@@ -152,10 +157,11 @@ TEST_F(ScreenshotTest, ImportedPackWhileAChartPlaysToPng) {
     ASSERT_NO_FATAL_FAILURE(dragToStack(window->lvwList));
     EXPECT_EQ(window->lvwTemp->itemCount(), 2);
 
-    // The picture is taken while the chart plays, a third of the way in.
+    // The picture is taken while the chart plays, a third of the way in,
+    // with the long note and the tempo change coming up.
     QImage shot;
     modBMPlay::NoteView view;
-    stopAfterNotes(12, [&] {
+    stopAfterNotes(16, [&] {
         modBMPlay::StatusTimer();
         window->DrawNoteView();
         view = modBMPlay::noteViewNow();

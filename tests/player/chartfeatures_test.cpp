@@ -3,7 +3,7 @@
 // catalogue's header scan and played by the player on the fake clock: the
 // entry, and the time of every sound after the chart's start, worked out by
 // hand in each case's comment. The player's length is the entry's.
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
 #include "player/loader.h"
 #include "player/scheduler.h"
 #include "playerfixture.h"
@@ -200,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Start at tick 192, end at 288: only the start sounds.
         FeatureCase{"PairOnChannel51",
                     chartText({"#BPM 120", "#WAV01 a.wav", "#WAV02 b.wav", "#00151:0102"}),
-                    {.BPM = 120, .WavCount = 2, .Length = 6000},
+                    {.BPM = 120, .WavCount = 2, .Length = 6000, .KeySlotCount = 1},
                     {{1, 2000}}},
         // Pairs follow the ticks, not the lines: the measure 2 line comes
         // first in the file, yet the start is at tick 192 and the end at 384;
         // the next start, at tick 480 (5000 ms), sounds too.
         FeatureCase{"PairsFollowTheTicks",
                     chartText({"#BPM 120", "#WAV01 a.wav", "#WAV02 b.wav", "#00251:0201", "#00151:01"}),
-                    {.BPM = 120, .WavCount = 2, .Length = 8000},
+                    {.BPM = 120, .WavCount = 2, .Length = 8000, .KeySlotCount = 1},
                     {{1, 2000}, {1, 5000}}},
         // The second player's long notes sound as background.
         FeatureCase{"PairOnChannel61",

@@ -1,6 +1,6 @@
 // Reading a chart into the event table and finishing it: sample names, object
 // positions, measure lengths, bar lines, line ends, header values.
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
 #include "player/chartreader.h"
 #include "player/loader.h"
 #include "playerfixture.h"
@@ -28,7 +28,7 @@ void PrintTo(const Placed& p, std::ostream* os) {
 // The events as read, before finishing.
 std::vector<Placed> placedEvents(const QByteArray& text) {
     Chart read;
-    readChartText(text, read, {});
+    readChartText(text, read);
     std::vector<Placed> placed;
     for (const PlayEvent& e : read.PlayEvents)
         placed.push_back({e.channel, e.measure, e.position(), e.value});
@@ -75,21 +75,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayerChartText, WavNumbersReadAsHexadecimalInEitherCase) {
     Chart read;
     read.SamplePrefix = QStringLiteral("/charts/song/");
-    std::vector<int> named;
     readChartText(chartText({"#wav0a kick.wav", "#WAVZZ zz.wav", "#WAV1z  half.wav  ", "#WAVFF last.ogg"}),
-                  read, [&named](int n) { named.push_back(n); });
+                  read);
     EXPECT_EQ(read.SampleName[10], QStringLiteral("/charts/song/kick.wav"));
     // A pair that starts with no hexadecimal digit gives 0; its leading digits count otherwise.
     EXPECT_EQ(read.SampleName[0], QStringLiteral("/charts/song/zz.wav"));
     EXPECT_EQ(read.SampleName[1], QStringLiteral("/charts/song/half.wav"));
     EXPECT_EQ(read.SampleName[255], QStringLiteral("/charts/song/last.ogg"));
-    EXPECT_EQ(named, (std::vector<int>{10, 0, 1, 255}));
 }
 
 TEST(PlayerChartText, SampleNamesAndTextsAreCodePage932) {
     Chart read;
     // ソ ends in the byte of "\" in code page 932; the name must survive whole.
-    readChartText(QByteArray("#TITLE \x83\x5C\x83\x74\x83\x67\r\n#WAV01 \x83\x5C.wav\r\n"), read, {});
+    readChartText(QByteArray("#TITLE \x83\x5C\x83\x74\x83\x67\r\n#WAV01 \x83\x5C.wav\r\n"), read);
     EXPECT_EQ(read.CurrentChart.Title, QStringLiteral("ソフト"));
     EXPECT_EQ(read.SampleName[1], QStringLiteral("ソ.wav"));
 }
@@ -102,7 +100,7 @@ TEST(PlayerChartText, HeaderValuesFromTheirColumns) {
     readChartText(
         chartText({"#TITLE  My Song ", "#ARTIST someone", "#GENRE techno", "#BPM 142.5", "#RANK 1",
                    "#TOTAL 350.5", "#VOLWAV 100", "#MIDIFILE bgm.mid", "#PLAYER 3", "#PLAYLEVEL 12"}),
-        read, {});
+        read);
     const BMSData& h = read.CurrentChart;
     EXPECT_EQ(h.Title, QStringLiteral("My Song"));
     EXPECT_EQ(h.Artist, QStringLiteral("someone"));
@@ -119,8 +117,7 @@ TEST(PlayerChartText, HeaderValuesFromTheirColumns) {
 TEST(PlayerChartText, ValuesThatDoNotConvertLeaveTheirFields) {
     Chart read;
     readChartText(
-        chartText({"#BPM 150", "#RANK 2", "#BPM fast", "#RANDOM 2", "#PLAYLEVEL 999", "#BPM01 180"}), read,
-        {});
+        chartText({"#BPM 150", "#RANK 2", "#BPM fast", "#RANDOM 2", "#PLAYLEVEL 999", "#BPM01 180"}), read);
     EXPECT_FLOAT_EQ(read.CurrentChart.BPM, 150.0f);
     EXPECT_EQ(read.CurrentChart.Rank, 2);
     EXPECT_EQ(read.CurrentChart.PlayLevel, 0);
@@ -138,7 +135,7 @@ class LineEnds : public ::testing::TestWithParam<LineEndCase> {};
 TEST_P(LineEnds, ReadLikeCrLf) {
     const std::vector<Placed> expected = {{11, 1, 0, 1}, {12, 2, 96, 2}};
     Chart read;
-    readChartText(GetParam().text, read, {});
+    readChartText(GetParam().text, read);
     std::vector<Placed> placed;
     for (const PlayEvent& e : read.PlayEvents)
         placed.push_back({e.channel, e.measure, e.position(), e.value});

@@ -15,8 +15,11 @@ public:
     std::optional<qint32> createBuffer(int n, modDirectX::DecodedSound sound) override {
         return real_->createBuffer(n, std::move(sound));
     }
+    std::optional<qint32> shareBuffer(int n, int from) override { return real_->shareBuffer(n, from); }
     void stop(int n) override { real_->stop(n); }
-    void play(int n, qint64 skipFrames, double dueMs) override { real_->play(n, skipFrames, dueMs); }
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
+        real_->play(n, skipFrames, dueMs, sliceFrames);
+    }
     void release(int n) override { real_->release(n); }
     void startTiming() override { real_->startTiming(); }
     void keepTime() override { real_->keepTime(); }

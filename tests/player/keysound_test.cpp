@@ -1,10 +1,11 @@
 // Finding keysounds as charts name them: letter case, "\" between folders,
-// OGG and FLAC files under WAV names, in folders, in archives extracted whole
-// and in archives read one sample at a time.
+// OGG and FLAC files under WAV names, in folders, and in archives, where each
+// chart's samples are those of its own folder inside the archive.
 #include "archive/modarcglobal.h"
 #include "archivewriters.h"
 #include "player/keysoundlookup.h"
 #include "player/loader.h"
+#include "player/playbms.h"
 #include "player/scheduler.h"
 #include "playerfixture.h"
 
@@ -117,15 +118,78 @@ TEST_F(KeysoundTest, ChartInAFolderFindsOggAndFlacUnderOtherCasesAndFolders) {
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
 }
 
-TEST_F(KeysoundTest, ArchiveExtractedWholeFindsSamplesByTheirLastName) {
+// The settings that decide when an archive chart's samples come out of it.
+struct LoadSettings {
+    const char* name;
+    bool realtime;
+    bool arcRealtime;
+};
+
+class PackArchive : public KeysoundTest, public ::testing::WithParamInterface<LoadSettings> {
+protected:
+    // Prepares the chart and loads its samples as playback would.
+    void play(const QString& chartPath) {
+        ASSERT_TRUE(PrepareChart(chartPath));
+        for (int n = 0; n < kSampleCount; ++n)
+            if (!chart.SampleName[size_t(n)].isEmpty()) LoadSample(n);
+    }
+};
+
+// A pack holds a folder per song, and songs share sample names. Each chart
+// hears the samples of its own folder, found as they would be in a folder on
+// disk, whatever order the archive lists them in and whichever setting loads
+// them.
+TEST_P(PackArchive, EachChartHearsItsOwnFoldersSamples) {
+    RealtimeLoad = GetParam().realtime;
+    ArcRealtimeLoad = GetParam().arcRealtime;
+    const QByteArray chartText =
+        playertest::chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV02 snd\\hat.wav", "#00111:0102"});
+    const QString zip = writeZip(
+        QStringLiteral("pack.zip"),
+        {testsupport::fileMember(QStringLiteral("songB/b.bms"), chartText),
+         testsupport::fileMember(QStringLiteral("songB/kick.wav"), soundBytes(SoundFormat::Wav, 22050)),
+         testsupport::fileMember(QStringLiteral("songA/kick.wav"), soundBytes(SoundFormat::Wav, 11025)),
+         testsupport::fileMember(QStringLiteral("snd/hat.wav"), soundBytes(SoundFormat::Wav, 8000)),
+         testsupport::fileMember(QStringLiteral("songA/snd/hat.wav"), soundBytes(SoundFormat::Wav, 16000)),
+         testsupport::fileMember(QStringLiteral("songB/snd/hat.wav"), soundBytes(SoundFormat::Wav, 32000)),
+         testsupport::fileMember(QStringLiteral("songA/a.bms"), chartText),
+         testsupport::fileMember(QStringLiteral("top.bms"), chartText)});
+
+    play(zip + QStringLiteral(">songB/b.bms"));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}, {2, 32000}}));
+    play(zip + QStringLiteral(">songA/a.bms"));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 11025}, {2, 16000}}));
+    // At the top of the archive there is no kick, and the hat is the top one.
+    play(zip + QStringLiteral(">top.bms"));
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{2, 8000}}));
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList())
+        << "every sample taken out is deleted once decoded";
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, PackArchive,
+                         ::testing::Values(LoadSettings{"LoadedBeforePlay", false, false},
+                                           LoadSettings{"LoadedWhilePlaying", true, false},
+                                           LoadSettings{"TakenOutWhilePlaying", true, true},
+                                           LoadSettings{"ArchiveSettingAlone", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Only what the chart names comes out of its archive, and what came out and
+// was not loaded goes when the chart does.
+TEST_F(KeysoundTest, OnlyTheChartsSamplesComeOutAndGoWithTheChart) {
+    RealtimeLoad = true;
     const QString zip = writeZip(
         QStringLiteral("pack.zip"),
         {testsupport::fileMember(QStringLiteral("song/c.bms"), kChart),
          testsupport::fileMember(QStringLiteral("song/kick.ogg"), soundBytes(SoundFormat::Ogg, 32000)),
+         testsupport::fileMember(QStringLiteral("song/unused.wav"), soundBytes(SoundFormat::Wav, 8000)),
+         testsupport::fileMember(QStringLiteral("other/kick.wav"), soundBytes(SoundFormat::Wav, 8000)),
          testsupport::fileMember(QStringLiteral("song/snd/hat.wav"), soundBytes(SoundFormat::Wav, 11025))});
     ASSERT_TRUE(PrepareChart(zip + QStringLiteral(">song/c.bms")));
-    EXPECT_EQ(chart.SamplePrefix, modArcGlobal::ScratchFolder());
-    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 11025}}));
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files).size(), 2) << "kick and hat";
+    LoadSample(1);
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files).size(), 1) << "hat waits";
+    ResetChart();
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
 }
 
 TEST_F(KeysoundTest, ArchiveReadOneSampleAtATimeFindsMembersUnderOtherCasesAndFolders) {
@@ -142,9 +206,23 @@ TEST_F(KeysoundTest, ArchiveReadOneSampleAtATimeFindsMembersUnderOtherCasesAndFo
     for (int n : {1, 2, 3})
         modBMPlay::LoadSample(n);
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
-    // Each sample is deleted once decoded: only the chart stays.
-    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files),
-              QStringList{QStringLiteral("c.bms")});
+    // Each sample is deleted once decoded, and the chart once read.
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
+}
+
+// Samples taken out for a play and never loaded (named, but on no note) go
+// when the play ends.
+TEST_F(KeysoundTest, WhatCameOutForAPlayGoesWhenThePlayEnds) {
+    RealtimeLoad = true;
+    const QString zip = writeZip(
+        QStringLiteral("pack.zip"),
+        {testsupport::fileMember(QStringLiteral("song/c.bms"),
+                                 chartText({"#BPM 150", "#WAV01 kick.wav", "#WAV09 never.wav", "#00011:01"})),
+         testsupport::fileMember(QStringLiteral("song/kick.wav"), soundBytes(SoundFormat::Wav, 22050)),
+         testsupport::fileMember(QStringLiteral("song/never.wav"), soundBytes(SoundFormat::Wav, 8000))});
+    playBMS(zip + QStringLiteral(">song/c.bms"));
+    EXPECT_EQ(device->playedSamples(), std::vector<int>{1});
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
 }
 
 // ---- UTF-8 charts -----------------------------------------------------------------------
@@ -220,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Utf8Source{"Folder", false, testsupport::NameCoding::Utf8, false, {"ドラム.wav", "드럼.wav"}},
         Utf8Source{
-            "ZipExtractedWhole", true, testsupport::NameCoding::Utf8, false, {"ドラム.wav", "드럼.wav"}},
+            "ZipTakenOutBeforePlay", true, testsupport::NameCoding::Utf8, false, {"ドラム.wav", "드럼.wav"}},
         Utf8Source{
             "ZipOneSampleAtATime", true, testsupport::NameCoding::Utf8, true, {"ドラム.wav", "드럼.wav"}},
         // Member names in code page 932, with no UTF-8 flag.

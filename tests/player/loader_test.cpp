@@ -1,6 +1,6 @@
-// Finding the chart to read: plain paths, archives extracted whole (and found
-// again), charts taken out alone for loading samples one at a time, archives
-// no wrapper knows, and a temporary folder whose path holds a blank.
+// Finding the chart to read: plain paths, charts taken out of their archives
+// alone, archives no wrapper knows, and a temporary folder whose path holds a
+// blank.
 #include "archive/modarcglobal.h"
 #include "archivewriters.h"
 #include "player/loader.h"
@@ -50,23 +50,15 @@ TEST_F(LoaderTest, MissingChartIsNotReadAndSaysNothing) {
     EXPECT_EQ(chart.EventCount(), 0);
 }
 
-TEST_F(LoaderTest, ArchiveIsExtractedWholeAndFoundAgainWithoutTheArchiver) {
+TEST_F(LoaderTest, ArchiveChartIsTakenOutAloneReadAndNotKept) {
     const QString zip = writeZip(QStringLiteral("pack.zip"), titled("first"), QStringLiteral("song/c.bms"));
     const QString chartPath = zip + QStringLiteral(">song/c.bms");
     ASSERT_TRUE(PrepareChart(chartPath));
     EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("first"));
     EXPECT_EQ(chart.CurrentChart.FileName, chartPath);
-    EXPECT_EQ(chart.SamplePrefix, modArcGlobal::ScratchFolder());
-    EXPECT_EQ(LastExtracted, zip + QStringLiteral(">song/"));
-    EXPECT_EQ(scratchFiles(), (QStringList{QStringLiteral("c.bms"), QStringLiteral("readme.txt")}));
-    EXPECT_TRUE(statuses.contains(QStringLiteral("Extracting Archive...")));
-
-    // With the archive gone, only the extracted copy can be read.
-    ASSERT_TRUE(QFile::remove(zip));
-    statuses.clear();
-    ASSERT_TRUE(PrepareChart(chartPath));
-    EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("first"));
-    EXPECT_FALSE(statuses.contains(QStringLiteral("Extracting Archive...")));
+    EXPECT_EQ(chart.SamplePrefix, zip + QStringLiteral(">song/"));
+    EXPECT_EQ(scratchFiles(), QStringList()) << "neither the chart's copy nor the readme stays";
+    EXPECT_NE(chart.archive, nullptr);
 }
 
 TEST_F(LoaderTest, ChartOfTheSameNameInAnotherArchiveIsThatArchivesOwn) {
@@ -75,10 +67,9 @@ TEST_F(LoaderTest, ChartOfTheSameNameInAnotherArchiveIsThatArchivesOwn) {
     ASSERT_TRUE(PrepareChart(first + QStringLiteral(">c.bms")));
     ASSERT_TRUE(PrepareChart(second + QStringLiteral(">c.bms")));
     EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("two"));
-    EXPECT_EQ(LastExtracted, second + QStringLiteral(">"));
 }
 
-TEST_F(LoaderTest, BothRealtimeSettingsTakeOutTheChartAloneAndNameSamplesInTheArchive) {
+TEST_F(LoaderTest, BothRealtimeSettingsNameSamplesInTheArchiveAndTakeNoneOutBeforePlay) {
     RealtimeLoad = true;
     ArcRealtimeLoad = true;
     const QString zip =
@@ -86,14 +77,8 @@ TEST_F(LoaderTest, BothRealtimeSettingsTakeOutTheChartAloneAndNameSamplesInTheAr
                  QStringLiteral("song/c.bms"));
     ASSERT_TRUE(PrepareChart(zip + QStringLiteral(">song/c.bms")));
     EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("alone"));
-    EXPECT_EQ(scratchFiles(), QStringList{QStringLiteral("c.bms")});
+    EXPECT_EQ(scratchFiles(), QStringList());
     EXPECT_EQ(chart.SamplePrefix, zip + QStringLiteral(">song/"));
-    EXPECT_EQ(chart.SampleName[1], zip + QStringLiteral(">song/a.wav"));
-    EXPECT_TRUE(LastExtracted.isEmpty());
-    EXPECT_NE(chart.archive, nullptr);
-
-    // Played again, the chart comes out of the archive again, its samples still named in it.
-    ASSERT_TRUE(PrepareChart(zip + QStringLiteral(">song/c.bms")));
     EXPECT_EQ(chart.SampleName[1], zip + QStringLiteral(">song/a.wav"));
 }
 
@@ -110,7 +95,6 @@ TEST_F(LoaderTest, ScratchFolderUnderAPathWithABlankStillReceivesTheArchive) {
     const QString zip = writeZip(QStringLiteral("pack.zip"), titled("quoted"), QStringLiteral("c.bms"));
     ASSERT_TRUE(PrepareChart(zip + QStringLiteral(">c.bms")));
     EXPECT_EQ(chart.CurrentChart.Title, QStringLiteral("quoted"));
-    EXPECT_TRUE(QFile::exists(blank + QStringLiteral("bmtmp/c.bms")));
 }
 
 TEST_F(LoaderTest, ResetChartReleasesTheSamplesAndRewindsTheScheduler) {

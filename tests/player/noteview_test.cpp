@@ -29,6 +29,23 @@ TEST_F(NoteViewTest, MarkerStandsHalfwayAtHalfTime) {
     EXPECT_EQ(noteViewNow().markerX, 120);
 }
 
+TEST_F(NoteViewTest, BarSpansThePanesWidth) {
+    playback.ElapsedMs = chart.TotalMs / 2;
+    EXPECT_EQ(noteViewNow(300).markerX, 150);
+    playback.Playing = true;
+    NoteViewMouseDown(75, 2, 300);
+    EXPECT_EQ(statuses.last(), QStringLiteral("Seeking... -> 768"));
+    EXPECT_DOUBLE_EQ(playback.Position, 768.0);
+}
+
+TEST_F(NoteViewTest, ShowsTheLanesAtTheChartsTime) {
+    playback.ElapsedMs = 1234;
+    EXPECT_TRUE(noteViewNow().hasChart);
+    EXPECT_DOUBLE_EQ(noteViewNow().nowMs, 1234.0);
+    resetPlayer();
+    EXPECT_FALSE(noteViewNow().hasChart) << "before any chart the view shows nothing";
+}
+
 struct FlashCase {
     const char* name;
     qint64 sinceKeyNote;

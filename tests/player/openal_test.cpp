@@ -4,8 +4,11 @@
 #include "forwardingdevice.h"
 #include "player/openaldevice.h"
 #include "player/playbms.h"
+#include "player/sounddecoder.h"
 #include "playerfixture.h"
 #include "recording.h"
+
+#include <QThread>
 
 using namespace modBMPlay;
 using playertest::chartText;
@@ -22,9 +25,9 @@ public:
         if (rate) rates[n] = *rate;
         return rate;
     }
-    void play(int n, qint64 skipFrames, double dueMs) override {
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
         played.push_back(n);
-        ForwardingDevice::play(n, skipFrames, dueMs);
+        ForwardingDevice::play(n, skipFrames, dueMs, sliceFrames);
     }
 
     std::map<int, qint32> rates;
@@ -114,6 +117,45 @@ TEST_F(OpenAlTest, KeysoundsThatExistOnlyAsOggAndFlacSound) {
     EXPECT_EQ(device->played, (std::vector<int>{1, 2, 1, 2}));
     // Four clicks 300 ms apart in what was heard.
     EXPECT_EQ(testsupport::findOnsets(recorded()).size(), 4u);
+}
+
+// A sound whose note was noticed later than the device's silent lead covers
+// (the player held up by a busy machine) starts as far into itself as it is
+// late, so that what follows in it still sounds on its frame.
+TEST_F(OpenAlTest, SoundNoticedPastItsLeadCatchesUpToItsFrame) {
+    const int rate = 44100;
+    const QString onTime = dir.filePath(QStringLiteral("on-time.wav"));
+    const QString late = dir.filePath(QStringLiteral("late.wav"));
+    ASSERT_TRUE(testsupport::writeSound(onTime, testsupport::SoundFormat::Wav, rate, 1,
+                                        testsupport::clickSamples(rate, 1, 40)));
+    // 200 ms of silence, then the click.
+    std::vector<qint16> delayed(size_t(rate / 5), 0);
+    const std::vector<qint16> click = testsupport::clickSamples(rate, 1, 40);
+    delayed.insert(delayed.end(), click.begin(), click.end());
+    ASSERT_TRUE(testsupport::writeSound(late, testsupport::SoundFormat::Wav, rate, 1, delayed));
+
+    std::unique_ptr<modDirectX::SoundDevice> real = modDirectX::openOpenAlDevice();
+    ASSERT_NE(real, nullptr);
+    for (const auto& [n, file] : {std::pair{1, onTime}, std::pair{2, late}}) {
+        std::optional<modDirectX::DecodedSound> sound = modDirectX::decodeSound(file, real->leadSeconds());
+        ASSERT_TRUE(sound.has_value());
+        ASSERT_TRUE(real->createBuffer(n, std::move(*sound)));
+    }
+    real->startTiming();
+    constexpr double kLateMs = 60;
+    const double now = double(platform::tickCount());
+    real->play(1, 0, now);
+    real->play(2, 0, now - kLateMs);
+    QThread::msleep(500);
+    real.reset();
+
+    const std::optional<testsupport::Recording> recording = testsupport::readRecording(outputFile());
+    ASSERT_TRUE(recording);
+    const std::vector<qint64> onsets = testsupport::findOnsets(*recording);
+    ASSERT_EQ(onsets.size(), 2u);
+    // Its note was 60 ms before the first one's: its click sounds 140 ms
+    // after the first, not the full 200 (less the lead) of a late start.
+    EXPECT_NEAR(double(onsets[1] - onsets[0]) * 1000.0 / recording->rate, 200 - kLateMs, 5.0);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 // sound files written into a temporary folder.
 
 #include "player/chart.h"
+#include "player/chartreader.h"
+#include "player/loader.h"
+#include "player/notetable.h"
 #include "player/playerhost.h"
 #include "player/samples.h"
 #include "player/sounddevice.h"
@@ -33,6 +36,7 @@ public:
         qint64 skipFrames;
         double dueMs;
         qint64 at; // the clock when play was called
+        qint64 sliceFrames = 0;
     };
 
     std::vector<Play> plays;
@@ -40,6 +44,7 @@ public:
     std::vector<int> releases;
     std::map<int, qint32> buffers; // sample number -> rate of its buffer
     std::map<int, qint64> frames;  // sample number -> frames of its sound
+    std::map<int, int> shares;     // sample number -> the number whose buffer it shares
     int startedTiming = 0;
     std::function<void(const Play&)> onPlay;
     std::function<void()> onCreate;
@@ -50,14 +55,22 @@ public:
         frames[n] = sound.frames();
         return sound.rate;
     }
+    std::optional<qint32> shareBuffer(int n, int from) override {
+        if (!buffers.contains(from)) return std::nullopt;
+        shares[n] = from;
+        buffers[n] = buffers[from];
+        frames[n] = frames[from];
+        return buffers[n];
+    }
     void stop(int n) override { stops.push_back(n); }
-    void play(int n, qint64 skipFrames, double dueMs) override {
-        plays.push_back({n, skipFrames, dueMs, platform::tickCount()});
+    void play(int n, qint64 skipFrames, double dueMs, qint64 sliceFrames) override {
+        plays.push_back({n, skipFrames, dueMs, platform::tickCount(), sliceFrames});
         if (onPlay) onPlay(plays.back());
     }
     void release(int n) override {
         releases.push_back(n);
         buffers.erase(n);
+        shares.erase(n);
     }
     void startTiming() override { ++startedTiming; }
 
@@ -82,14 +95,25 @@ inline QByteArray chartText(std::initializer_list<std::string_view> lines,
     return text;
 }
 
+// Reads and finishes the chart as the loader does, without a file; the
+// chart's record names fileName as its file.
+inline void readFinished(const QByteArray& text, const QString& fileName = QStringLiteral("chart.bms")) {
+    modBMPlay::chart = {};
+    modBMPlay::chart.CurrentChart.FileName = fileName;
+    modBMPlay::chart.Format = chartFormatOf(fileName);
+    modBMPlay::readChartText(text, modBMPlay::chart);
+    ASSERT_GT(modBMPlay::chart.EventCount(), 0);
+    modBMPlay::FinishChart();
+}
+
 // Puts the player back as a fresh program has it: no device, no chart, no
 // queue, the window-less host.
 inline void resetPlayer() {
     modBMPlay::CloseSoundDevice();
     modBMPlay::sound = {};
     modBMPlay::chart = {};
+    modBMPlay::noteTable = {};
     modBMPlay::playback = {};
-    modBMPlay::LastExtracted.clear();
     modBMPlay::resetHost();
 }
 

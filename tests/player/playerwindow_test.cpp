@@ -1,7 +1,10 @@
 // Playing from the real window: a double click on a chart of the catalogue,
-// Enter, the toolbar's Play and Stop, the note view's drawing and its click,
-// and a close while a chart plays.
+// Enter, the toolbar's Play and Stop, the note view's drawing (its bar, its
+// lanes while a chart plays and after) and its click, and a close while a
+// chart plays.
+#include "mainwindow/noteviewpicture.h"
 #include "mainwindow/windowfixture.h"
+#include "player/notetable.h"
 #include "player/noteview.h"
 #include "player/playbms.h"
 #include "player/scheduler.h"
@@ -195,14 +198,55 @@ TEST_F(PlayerWindowTest, NoteViewShowsTheBarTheMarkerAndTheirColours) {
     EXPECT_EQ(colour(30, 8), QColor(Qt::black));
 }
 
+TEST_F(PlayerWindowTest, NoteViewShowsTheLanesWhilePlayingAndAtRestAfterwards) {
+    const auto blackEverywhere = [this] {
+        const QImage& picture = window->picBMView->picture();
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) != QColor(Qt::black)) return false;
+        return true;
+    };
+    EXPECT_TRUE(blackEverywhere()) << "nothing before the first chart";
+
+    addChart(*window->blist, chartA, QStringLiteral("first"));
+    whenDeviceOpens([this] { stopAtFirstNote(); });
+    doubleClick(*window->lvwList, 1);
+    ASSERT_NE(device, nullptr);
+    // The last frame, drawn as the first note sounded: key 1's note stands on
+    // the judge line, and nothing of the old notice is left.
+    const auto expectLanes = [this] {
+        const QImage& picture = window->picBMView->picture();
+        const NoteViewGeometry g(picture.size(), 1.0, noteTable.layout);
+        ASSERT_EQ(noteTable.layout.mode, kBeat5);
+        const int x = g.lanes[size_t(noteTable.layout.laneOf(11))].center().x();
+        EXPECT_EQ(picture.pixelColor(x, g.judgeY), kJudgeLineColour);
+        EXPECT_EQ(picture.pixelColor(x, g.judgeY - 2), noteColour(NoteLook::WhiteKey));
+        const int y = g.lanes[0].center().y();
+        EXPECT_EQ(picture.pixelColor(g.lanes[0].center().x(), y), laneColour(NoteLook::Scratch));
+        for (int py = 0; py < picture.height(); ++py)
+            for (int px = 0; px < picture.width(); ++px)
+                ASSERT_NE(picture.pixelColor(px, py), QColor(255, 255, 0)) << px << "," << py;
+    };
+    expectLanes();
+
+    // At rest, the view follows the window's size.
+    window->resize(window->width(), window->height() + 100);
+    QCoreApplication::processEvents();
+    expectLanes();
+}
+
 TEST_F(PlayerWindowTest, ClickOnTheNoteViewsBarSeeks) {
     chart.LastTick = 3072;
+    chart.TotalMs = 25600;
     chart.PlayEvents.push_back({3072, 16, channel::kBarLine, 0});
     chart.CurrentChart.BPM = 150;
     playback.Playing = true;
     QTest::mousePress(window->picBMView, Qt::RightButton, {}, QPoint(30, 2));
     EXPECT_EQ(statuses.last().toStdString(), "Seeking... -> 768");
     EXPECT_DOUBLE_EQ(playback.Position, 768.0);
+    // The view follows at once: the marker's outline now begins at x 30.
+    EXPECT_EQ(window->picBMView->picture().pixelColor(30, 0), QColor(128, 128, 128));
+    EXPECT_EQ(window->picBMView->picture().pixelColor(29, 0).blue(), 255);
     QTest::mousePress(window->picBMView, Qt::LeftButton, {}, QPoint(90, 10));
     EXPECT_DOUBLE_EQ(playback.Position, 768.0) << "below the bar nothing happens";
 }

@@ -5,6 +5,7 @@
 #include "archive/fakelayer.h"
 #include "player/loader.h"
 #include "player/scheduler.h"
+#include "player/sounddecoder.h"
 #include "playerfixture.h"
 
 using namespace modBMPlay;
@@ -136,6 +137,48 @@ TEST_F(SamplesTest, ReleaseSamplesStopsAndDropsEveryBuffer) {
     EXPECT_TRUE(device->buffers.empty());
     EXPECT_EQ(device->releases, (std::vector<int>{1}));
     EXPECT_FALSE(sound.SampleBuffer[1]);
+}
+
+// Charts name one file under many numbers (every slot of a drum kit, one
+// long loop): it is decoded once and its sound shared.
+TEST_F(SamplesTest, OneFileUnderManyNumbersIsDecodedOnceAndShared) {
+    writeTone(QStringLiteral("song/loop.wav"), 11025);
+    int decoded = 0;
+    device->onCreate = [&decoded] { ++decoded; };
+    ASSERT_TRUE(PrepareChart(writeChart(QStringLiteral("song/c.bms"),
+                                        chartText({"#WAV01 loop.wav", "#WAV02 LOOP.WAV", "#WAV03 loop.ogg",
+                                                   "#WAV04 .\\loop.wav", "#00111:01020304"}))));
+    EXPECT_EQ(decoded, 1);
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 11025}, {2, 11025}, {3, 11025}, {4, 11025}}));
+    EXPECT_EQ(device->shares, (std::map<int, int>{{2, 1}, {3, 1}, {4, 1}}));
+    for (int n : {1, 2, 3, 4})
+        EXPECT_EQ(sound.SampleFrequency[size_t(n)], 11025) << n;
+}
+
+// Past the bound on decoded sound, samples stay silent and the status line
+// says how many; a file that fits still loads.
+TEST_F(SamplesTest, SamplesBeyondTheDecodedMemoryBoundStaySilentAndAreCounted) {
+    RealtimeLoad = true;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        writeTone(QString::fromLatin1(name), 22050);
+    const std::optional<modDirectX::DecodedSound> one =
+        modDirectX::decodeSound(path(QStringLiteral("a.wav")));
+    ASSERT_TRUE(one.has_value());
+    const qint64 oneBytes = qint64(one->samples.size() * sizeof(qint16));
+    ASSERT_TRUE(PrepareChart(writeChart(
+        QStringLiteral("c.bms"),
+        chartText({"#WAV01 a.wav", "#WAV02 b.wav", "#WAV03 c.wav", "#WAV04 b.wav", "#00111:01020304"}))));
+    // Room for one more sound and a half.
+    sound.DecodedBytes = kMaxDecodedBytes - oneBytes * 3 / 2;
+    for (int n : {1, 2, 3, 4})
+        LoadSample(n);
+    EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 22050}}));
+    EXPECT_EQ(sound.SilencedByMemory, 3);
+    ASSERT_FALSE(statuses.isEmpty());
+    EXPECT_TRUE(statuses.last().startsWith(QStringLiteral("3 keysounds are left silent")))
+        << qPrintable(statuses.last());
+    ReleaseSamples();
+    EXPECT_EQ(sound.DecodedBytes, 0) << "the next chart has the whole bound";
 }
 
 class NoDeviceTest : public playertest::PlayerTest {

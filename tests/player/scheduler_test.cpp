@@ -1,6 +1,6 @@
 // The scheduler on a fake clock: when events fire, the time base across tempo
 // changes and seeks, late notes, the start at the first sound, re-entry, the
-// lookahead, the status line and the play loop.
+// lookahead, the status line, the play loop and the note view's frames.
 #include "player/loader.h"
 #include "player/noteview.h"
 #include "player/scheduler.h"
@@ -287,9 +287,26 @@ TEST_F(SchedulerTest, PlayLoopRunsToTheEndAndSaysSo) {
     EXPECT_TRUE(playback.StopRequested);
     EXPECT_TRUE(playback.Playing) << "a chart played to its end stays the one playing";
     EXPECT_EQ(playTimes(1).size(), 2u);
-    // Two measures and the one after at 1600 ms each, in 5 ms passes.
-    EXPECT_GE(now - startedAt, 3 * 1600);
-    EXPECT_GT(drawn, 3 * 1600 / kPlayLoopRestMs - 10);
+    // Two measures and the one after at 1600 ms each, in 5 ms passes; the
+    // note view at about the frame rate, not at every pass: a frame at the
+    // first pass 16 ms after the last, every fourth pass.
+    const qint64 played = now - startedAt;
+    EXPECT_GE(played, 3 * 1600);
+    EXPECT_GE(drawn, played / (4 * kPlayLoopRestMs) - 1);
+    EXPECT_LE(drawn, played / kFrameMs + 1);
+}
+
+TEST_F(SchedulerTest, TimerDrawsTheNoteViewAtTheFrameRateWhileTheLoopIsHeldUp) {
+    // A menu holds the play loop up; the 10 ms timer keeps the view moving.
+    std::vector<qint64> frames;
+    host().drawNoteView = [&] { frames.push_back(now); };
+    start({"#BPM 150", "#WAV01 a.wav", "#00011:01", "#00511:01"});
+    playback.Playing = true;
+    const qint64 from = now;
+    for (; now < from + 200; now += 10)
+        SchedulerTimer();
+    EXPECT_EQ(frames, (std::vector<qint64>{from, from + 20, from + 40, from + 60, from + 80, from + 100,
+                                           from + 120, from + 140, from + 160, from + 180}));
 }
 
 TEST_F(SchedulerTest, TimerPassLoadsOneQueuedSampleAndStopsWhenPlaybackDid) {

@@ -1,4 +1,4 @@
-#include "catalogue/chartlength.h"
+#include "chart/chartlength.h"
 
 #include "support/rounding.h"
 
@@ -146,6 +146,10 @@ void ChartTiming::setMeasureScale(int measure, float factor) {
 void ChartTiming::addObjects(const charttext::ChannelLine& line, const char* end,
                              charttext::Encoding encoding) {
     addTimingObjects(line, end, encoding, events_, std::numeric_limits<qsizetype>::max());
+}
+
+float playedTempo(float bpm) {
+    return std::isfinite(bpm) && bpm > 0.0f ? bpm : kDefaultBPM;
 }
 
 std::optional<qint32> ChartTiming::playLength(float bpm) {

@@ -6,9 +6,9 @@
 // milliseconds up to the end of the measure after the last measure that holds
 // any data.
 
-#include "catalogue/chartdefinitions.h"
-#include "catalogue/chartevent.h"
-#include "catalogue/charttext.h"
+#include "chart/chartdefinitions.h"
+#include "chart/chartevent.h"
+#include "chart/charttext.h"
 
 #include <QtGlobal>
 #include <array>
@@ -32,6 +32,13 @@ void sortTimingEvents(std::vector<ChartEvent>& events);
 // On a tick, the notes come after the tempo changes and measure markers and
 // before the stops: they sound before the chart halts.
 void sortEventTable(std::vector<ChartEvent>& events);
+
+// The tempo of a chart that gives none (or none that can be used): the
+// format's customary default. The player plays such a chart at this tempo, so
+// the scan's length is computed at it too.
+inline constexpr float kDefaultBPM = 130.0f;
+// The tempo a chart plays at: its #BPM when that is a positive number, else the default.
+float playedTempo(float bpm);
 
 // What the header scan gathers for the length, and the length computed from it.
 class ChartTiming {

@@ -1,4 +1,4 @@
-#include "catalogue/chartrandom.h"
+#include "chart/chartrandom.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "catalogue/charttext.h"
+#include "chart/charttext.h"
 
 #include "support/cp932.h"
 

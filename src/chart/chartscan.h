@@ -8,8 +8,13 @@
 // text does not convert, keeps what the entry held. File name, folder and
 // file date are the file wrapper's business (chartscanfile.h).
 
+#include "chart/chartformat.h"
 #include "support/records.h"
 
 #include <QByteArrayView>
 
-void scanChartText(QByteArrayView bytes, BMSData& entry);
+// The scan of BMS text; a pop'n chart's nine keys count as its key slots.
+void scanChartText(QByteArrayView bytes, BMSData& entry, ChartFormat format = ChartFormat::Bms);
+
+// The scan of a chart in its format: BMS text or bmson.
+void scanChart(QByteArrayView bytes, ChartFormat format, BMSData& entry);

@@ -10,7 +10,7 @@
 // Only #RANDOM opens a block, and its number is not used. Control lines outside
 // any block mean nothing and are read like any other line.
 
-#include "catalogue/charttext.h"
+#include "chart/charttext.h"
 
 #include <vector>
 

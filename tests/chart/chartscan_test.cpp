@@ -1,17 +1,14 @@
-#include "catalogue/bmslist.h"
-#include "catalogue/chartlength.h"
-#include "catalogue/chartscan.h"
-#include "catalogue/chartscanfile.h"
+// The header scan over a chart's bytes: header lines, counts, the length
+// from tempo changes, stops and measure lengths, the event sort, and real
+// charts worked out by hand.
+#include "chart/chartlength.h"
+#include "chart/chartscan.h"
 #include "chartwriter.h"
+#include "recordprinter.h"
 #include "support/cp932.h"
-#include "support/globals.h"
-#include "support/platform.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -21,18 +18,6 @@
 #include <vector>
 
 using namespace std::string_view_literals;
-
-// Failures show the whole record, field by field.
-void PrintTo(const BMSData& d, std::ostream* os) {
-    *os << "{Title=\"" << d.Title.toStdString() << "\" Artist=\"" << d.Artist.toStdString() << "\" Genre=\""
-        << d.Genre.toStdString() << "\" BPM=" << d.BPM << " Player=" << int(d.Player)
-        << " PlayLevel=" << int(d.PlayLevel) << " Rank=" << int(d.Rank) << " Midi=\"" << d.Midi.toStdString()
-        << "\" RandomFlag=" << d.RandomFlag << " Line7Flag=" << d.Line7Flag << " WavCount=" << int(d.WavCount)
-        << " BmpCount=" << int(d.BmpCount) << " VolWav=" << int(d.VolWav) << " Total=" << d.Total
-        << " Length=" << d.Length << " KeySlotCount=" << d.KeySlotCount << " StageBmp=\""
-        << d.StageBmp.toStdString() << "\" FileName=\"" << d.FileName.toStdString() << "\" DirID=" << d.DirID
-        << " FileDate=" << d.FileDate << "}";
-}
 
 namespace {
 
@@ -62,6 +47,12 @@ BMSData scanned(QByteArrayView text) {
 }
 
 // ---- the scan over bytes ----------------------------------------------------
+
+// A chart without #BPM plays at 130; with no data it lasts measures 0 to 2:
+// 384 × 1250 / 130 = 3692.3 ms.
+constexpr qint32 kEmptyAt130 = 3692;
+// With data in measure 1, measures 0 to 3: 576 × 1250 / 130 = 5538.5 ms.
+constexpr qint32 kMeasure1At130 = 5538;
 
 struct ScanCase {
     const char* name;
@@ -117,10 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
             "BpmHalfRoundsUpToEven", chart({"#BPM 145.5", "#00901:01"}), {.BPM = 145.5f, .Length = 18082}},
         ScanCase{
             "BpmHalfRoundsDownToEven", chart({"#BPM 150.5", "#00901:01"}), {.BPM = 150.5f, .Length = 17600}},
-        ScanCase{"NoBpmGivesNoLength", chart({"#TITLE abc", "#00901:01"}), {.Title = QStringLiteral("abc")}},
-        // Without a tempo the first change divides by zero and is skipped; its
-        // tempo holds from there: 2112 × 1250 / 100.
-        ScanCase{"NoBpmButTempoChange", chart({"#00503:64", "#00901:01"}), {.Length = 26400}},
+        // Without a #BPM the chart plays at 130, and so its length is counted:
+        // 2112 × 1250 / 130 = 20307.7.
+        ScanCase{"NoBpmPlaysAtTheDefaultTempo",
+                 chart({"#TITLE abc", "#00901:01"}),
+                 {.Title = QStringLiteral("abc"), .Length = 20308}},
+        // A tempo that is no positive number is no tempo either; the field keeps what was read.
+        ScanCase{"NegativeBpmPlaysAtTheDefaultTempo",
+                 chart({"#BPM -150", "#00901:01"}),
+                 {.BPM = -150, .Length = 20308}},
+        // 960 ticks at 130 (9230.8 ms), then 1152 at 100 (14400 ms).
+        ScanCase{"NoBpmButTempoChange", chart({"#00503:64", "#00901:01"}), {.Length = 23631}},
         // No channel line at all: measures 0 to 2, 384 × 1250 / 150.
         ScanCase{"NoDataThreeMeasures", chart({"#BPM 150"}), {.BPM = 150, .Length = 3200}},
         // "1A" is channel 1, not a key channel; the measure still counts: 576 × 1250 / 150.
@@ -153,32 +151,38 @@ INSTANTIATE_TEST_SUITE_P(
                  {.BPM = 150, .Player = 1, .Length = 3200}},
         ScanCase{"OnlyLinesThatBeginWithHash",
                  chart({"x #TITLE abc", " #GENRE pop", "TITLE def", "#ARTIST me"}),
-                 {.Artist = QStringLiteral("me")}},
+                 {.Artist = QStringLiteral("me"), .Length = kEmptyAt130}},
         ScanCase{"HashAloneSwallowsTheNextLine",
                  chart({"#", "#TITLE abc", "#GENRE pop"}),
-                 {.Genre = QStringLiteral("pop")}},
+                 {.Genre = QStringLiteral("pop"), .Length = kEmptyAt130}},
         ScanCase{"HashAloneSwallowsTheNextLf",
                  bytes("#\n#TITLE abc\n#GENRE pop\n"),
-                 {.Genre = QStringLiteral("pop")}},
+                 {.Genre = QStringLiteral("pop"), .Length = kEmptyAt130}},
         ScanCase{"HashAloneSwallowsTheNextCr",
                  bytes("#\r#TITLE abc\r#GENRE pop\r"),
-                 {.Genre = QStringLiteral("pop")}},
-        ScanCase{"HashAloneAtTheEnd", bytes("#TITLE abc\r\n#"), {.Title = QStringLiteral("abc")}},
-        ScanCase{
-            "NulEndsTheText", bytes("#TITLE ab\0c\r\n#GENRE pop\r\n"sv), {.Title = QStringLiteral("ab")}},
+                 {.Genre = QStringLiteral("pop"), .Length = kEmptyAt130}},
+        ScanCase{"HashAloneAtTheEnd",
+                 bytes("#TITLE abc\r\n#"),
+                 {.Title = QStringLiteral("abc"), .Length = kEmptyAt130}},
+        ScanCase{"NulEndsTheText",
+                 bytes("#TITLE ab\0c\r\n#GENRE pop\r\n"sv),
+                 {.Title = QStringLiteral("ab"), .Length = kEmptyAt130}},
         ScanCase{"EmptyText", QByteArray(), {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, ChartText,
     ::testing::Values(
-        ScanCase{"RandomAndRank", chart({"#RANDOM 2", "#RANK 3"}), {.Rank = 3, .RandomFlag = -1}},
+        ScanCase{"RandomAndRank",
+                 chart({"#RANDOM 2", "#RANK 3"}),
+                 {.Rank = 3, .RandomFlag = -1, .Length = kEmptyAt130}},
         ScanCase{"EveryTextField",
                  chart({"#TITLE t", "#ARTIST a", "#GENRE g", "#STAGEFILE s.bmp", "#MIDIFILE m.mid"}),
                  {.Title = QStringLiteral("t"),
                   .Artist = QStringLiteral("a"),
                   .Genre = QStringLiteral("g"),
                   .Midi = QStringLiteral("m.mid"),
+                  .Length = kEmptyAt130,
                   .StageBmp = QStringLiteral("s.bmp")}},
         ScanCase{"EveryNumberField",
                  chart({"#PLAYER 3", "#PLAYLEVEL 12", "#RANK 2", "#VOLWAV 80", "#TOTAL 250", "#BPM 133.25"}),
@@ -193,27 +197,29 @@ INSTANTIATE_TEST_SUITE_P(
                  chart({"#title:xyz", "#Artist\tsomeone", "#genre   spaced out  "}),
                  {.Title = QStringLiteral("xyz"),
                   .Artist = QStringLiteral("someone"),
-                  .Genre = QStringLiteral("spaced out")}},
+                  .Genre = QStringLiteral("spaced out"),
+                  .Length = kEmptyAt130}},
         ScanCase{"FullWidthSeparatorIsOneCharacter",
                  chart({"#TITLE\x81\x40xyz"}),
-                 {.Title = QStringLiteral("xyz")}},
+                 {.Title = QStringLiteral("xyz"), .Length = kEmptyAt130}},
         ScanCase{"LaterLinesOverwrite",
                  chart({"#TITLE a", "#TITLE b", "#GENRE g", "#GENRE"}),
-                 {.Title = QStringLiteral("b")}},
+                 {.Title = QStringLiteral("b"), .Length = kEmptyAt130}},
         ScanCase{"NumbersThatDoNotFitLeaveTheField",
                  chart({"#PLAYER 256", "#PLAYLEVEL -1", "#TOTAL 32768", "#VOLWAV 1e3", "#BPM 1e39", "#RANK x",
                         "#RANK 1 2", "#RANK 1,0"}),
-                 {}},
+                 {.Length = kEmptyAt130}},
         ScanCase{"FailedConversionKeepsEarlierValue",
                  chart({"#PLAYLEVEL 7", "#PLAYLEVEL 300", "#BPM 150", "#BPM01 200", "#BPM fast", "#TOTAL 5",
                         "#TOTAL"}),
                  {.BPM = 150, .PlayLevel = 7, .Total = 5, .Length = 3200}},
-        ScanCase{"HalvesRoundToEven",
-                 chart({"#PLAYER 1.5", "#PLAYLEVEL 2.5", "#RANK 0.5", "#TOTAL -300.5", "#VOLWAV 254.5"}),
-                 {.Player = 2, .PlayLevel = 2, .Rank = 0, .VolWav = 254, .Total = -300}},
+        ScanCase{
+            "HalvesRoundToEven",
+            chart({"#PLAYER 1.5", "#PLAYLEVEL 2.5", "#RANK 0.5", "#TOTAL -300.5", "#VOLWAV 254.5"}),
+            {.Player = 2, .PlayLevel = 2, .Rank = 0, .VolWav = 254, .Total = -300, .Length = kEmptyAt130}},
         ScanCase{"NumberForms",
                  chart({"#PLAYER +2", "#PLAYLEVEL 1.2e1", "#TOTAL .5e3", "#VOLWAV 7."}),
-                 {.Player = 2, .PlayLevel = 12, .VolWav = 7, .Total = 500}}),
+                 {.Player = 2, .PlayLevel = 12, .VolWav = 7, .Total = 500, .Length = kEmptyAt130}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Charts of today; the features table of the player's tests checks them with
@@ -223,11 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // In UTF-8 あ and い are a character each: ten characters, one slot
         // past the first. Read as code page 932 their six bytes would be three.
-        ScanCase{"Utf8KeySlotsCountCharacters", chart({"#00111:01あい"}), {.KeySlotCount = 1}},
+        ScanCase{"Utf8KeySlotsCountCharacters",
+                 chart({"#00111:01あい"}),
+                 {.Length = kMeasure1At130, .KeySlotCount = 1}},
         // A byte order mark promises UTF-8; a byte that breaks it is replaced.
         ScanCase{"ByteOrderMarkWithABrokenSequence",
                  bytes("\xEF\xBB\xBF#TITLE a") + '\xFF' + bytes("b\r\n"),
-                 {.Title = QStringLiteral("a\uFFFDb")}},
+                 {.Title = QStringLiteral("a\uFFFDb"), .Length = kEmptyAt130}},
         // Tempos so small or large that the time arithmetic would overflow
         // are passed over: 120 holds, 576 ticks take 6000 ms.
         ScanCase{"ExtremeTemposAreIgnored",
@@ -243,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
         // without a #RANDOM line the chart has no random flag.
         ScanCase{"ControlLinesOutsideABlockAreNotInterpreted",
                  chart({"#SETRANDOM 2", "#IF 2", "#TITLE a", "#ENDIF", "#ELSE", "#GENRE g", "#ENDRANDOM"}),
-                 {.Title = QStringLiteral("a"), .Genre = QStringLiteral("g")}}),
+                 {.Title = QStringLiteral("a"), .Genre = QStringLiteral("g"), .Length = kEmptyAt130}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Counts, ChartText,
@@ -251,29 +259,38 @@ INSTANTIATE_TEST_SUITE_P(Counts, ChartText,
                              // Per line one less than its two-character slots: 01000100 adds 3, 01 adds 0.
                              ScanCase{"KeySlotsAndSevenKeys",
                                       chart({"#00111:01000100", "#00118:01"}),
-                                      {.Line7Flag = -1, .KeySlotCount = 3}},
+                                      {.Line7Flag = -1, .Length = kMeasure1At130, .KeySlotCount = 3}},
                              ScanCase{"OnlyTheFirstPlayersKeyChannels",
                                       chart({"#00111:01010101", "#00112:01010101", "#00113:01010101",
                                              "#00114:01010101", "#00115:01010101", "#00116:01010101",
                                              "#00117:01010101", "#00118:01010101", "#00119:01010101",
                                              "#00121:01010101", "#00101:01010101"}),
-                                      {.Line7Flag = -1, .KeySlotCount = 24}},
+                                      {.Line7Flag = -1, .Length = kMeasure1At130, .KeySlotCount = 24}},
+                             // Long notes of a key count as its notes: 58 is the long-note
+                             // channel of the sixth key, 51 of the first, 68 of the second
+                             // player's sixth.
+                             ScanCase{"LongNoteChannelsCountAsTheirKeys",
+                                      chart({"#00151:01000100", "#00158:0101", "#00168:01010101"}),
+                                      {.Line7Flag = -1, .Length = kMeasure1At130, .KeySlotCount = 4}},
+                             ScanCase{"KeysSixAndSevenOnlyAsLongNotesMakeASevenKeyChart",
+                                      chart({"#00111:01", "#00159:0000"}),
+                                      {.Line7Flag = -1, .Length = kMeasure1At130, .KeySlotCount = 1}},
                              ScanCase{"KeySlotsCountDoubleByteCharactersOnce",
                                       chart({"#00111:01\x82\xa0\x82\xa0"}),
-                                      {.KeySlotCount = 1}},
+                                      {.Length = kMeasure1At130, .KeySlotCount = 1}},
                              ScanCase{"KeySlotsAbove32767LeaveZero",
                                       repeatedLines("#00111:" + QByteArray(2 * 2049, '1'), 16),
-                                      {.KeySlotCount = 0}},
+                                      {.Length = kMeasure1At130, .KeySlotCount = 0}},
                              ScanCase{"KeySlotsUpTo32767",
                                       repeatedLines("#00111:" + QByteArray(2 * 2049, '1'), 15) +
                                           repeatedLines("#00111:" + QByteArray(2 * 2048, '1'), 1),
-                                      {.KeySlotCount = 32767}},
+                                      {.Length = kMeasure1At130, .KeySlotCount = 32767}},
                              ScanCase{"WavAndBmpLines255",
                                       repeatedLines("#WAV01 a.wav", 255) + repeatedLines("#bmp01 b.bmp", 255),
-                                      {.WavCount = 255, .BmpCount = 255}},
+                                      {.WavCount = 255, .BmpCount = 255, .Length = kEmptyAt130}},
                              ScanCase{"WavLines300LeaveZero",
                                       repeatedLines("#WAV01 a.wav", 300) + repeatedLines("#BMP01 b.bmp", 256),
-                                      {}}),
+                                      {.Length = kEmptyAt130}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChartTextValues, AreDecodedFromCodePage932) {
@@ -431,8 +448,10 @@ INSTANTIATE_TEST_SUITE_P(
                    .Length = 9200,
                    .KeySlotCount = 10}},
         // Of the two #BMP01 lines only that of #IF 1 counts.
-        RealChart{
-            "RandomWithoutBpm", "lunaticvibesf/random_in_header.bms", {.RandomFlag = -1, .BmpCount = 2}},
+        // Without #BPM at 130: measures 0 to 3, 576 × 1250 / 130 = 5538.5.
+        RealChart{"RandomWithoutBpm",
+                  "lunaticvibesf/random_in_header.bms",
+                  {.RandomFlag = -1, .BmpCount = 2, .Length = 5538}},
         // Measures 0 to 4: 768 × 1250 / 150. The #IF 2 branches that hold the
         // seven-key channels are skipped: key slots 20 in measure 1, 8 × 5 in
         // measure 2, and no seventh key.
@@ -485,192 +504,6 @@ TEST(RealisticCharts, GiveWhatTheWriterPutIn) {
         EXPECT_EQ(entry.Player, 1) << seed;
         EXPECT_GT(entry.Length, 0) << seed;
     }
-}
-
-// ---- the file ---------------------------------------------------------------------
-
-class ChartFile : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }
-
-    QTemporaryDir dir;
-    const QByteArray text = chart({"#TITLE abc", "#BPM 150", "#00901:01"});
-};
-
-TEST_F(ChartFile, PlainPathGetsNameFolderAndDate) {
-    const QString file = path(QStringLiteral("song.bms"));
-    ASSERT_TRUE(testsupport::writeFile(file, text));
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(
-            f.setFileTime(QDateTime(QDate(2024, 1, 15), QTime(6, 0, 0)), QFileDevice::FileModificationTime));
-    }
-    BMSData entry;
-    scanChartFile(file, 4, entry);
-    // 2024-01-15 is day 45306 after 1899-12-30; 06:00 is a quarter of a day.
-    EXPECT_EQ(entry, (BMSData{.DirID = 4,
-                              .Title = QStringLiteral("abc"),
-                              .BPM = 150,
-                              .Length = 17600,
-                              .FileName = file,
-                              .FileDate = 45306.25}));
-    EXPECT_TRUE(QFile::exists(file));
-}
-
-TEST_F(ChartFile, ArchiveFormReadsAndDeletesTheExtractedCopy) {
-    const QString copy = sTempPath + QStringLiteral("hard.bms");
-    ASSERT_TRUE(testsupport::writeFile(copy, text));
-    const QString archivePath = path(QStringLiteral("pack.zip>pack/hard.bms"));
-    BMSData entry;
-    scanChartFile(archivePath, 2, entry);
-    EXPECT_EQ(entry, (BMSData{.DirID = 2,
-                              .Title = QStringLiteral("abc"),
-                              .BPM = 150,
-                              .Length = 17600,
-                              .FileName = archivePath}));
-    EXPECT_FALSE(QFile::exists(copy));
-}
-
-TEST_F(ChartFile, ArchiveFormWithoutAPrivateFolderLeavesTheWorkingFolderAlone) {
-    // The member's name in the working folder belongs to whoever put it there.
-    QTemporaryDir working;
-    ASSERT_TRUE(working.isValid());
-    const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(working.path()));
-    ASSERT_TRUE(testsupport::writeFile(working.filePath(QStringLiteral("hard.bms")), text));
-    const QString tempPath = std::exchange(sTempPath, QString());
-    BMSData entry;
-    scanChartFile(path(QStringLiteral("pack.zip>pack/hard.bms")), 2, entry);
-    sTempPath = tempPath;
-    QDir::setCurrent(before);
-    EXPECT_EQ(entry, BMSData{});
-    EXPECT_TRUE(QFile::exists(working.filePath(QStringLiteral("hard.bms"))));
-}
-
-TEST_F(ChartFile, FileNamedWithGreaterThanIsAPlainPath) {
-    const QString file = path(QStringLiteral("a>b.bms"));
-    ASSERT_TRUE(testsupport::writeFile(file, text));
-    ASSERT_TRUE(testsupport::writeFile(sTempPath + QStringLiteral("b.bms"), chart({"#TITLE other"})));
-    BMSData entry;
-    scanChartFile(file, 1, entry);
-    EXPECT_EQ(entry.Title, QStringLiteral("abc"));
-    EXPECT_GT(entry.FileDate, 0.0);
-    EXPECT_TRUE(QFile::exists(file));
-    EXPECT_TRUE(QFile::exists(sTempPath + QStringLiteral("b.bms")));
-    QFile::remove(sTempPath + QStringLiteral("b.bms"));
-}
-
-TEST_F(ChartFile, MissingFileLeavesTheEntryAsItWas) {
-    BMSData entry;
-    scanChartFile(path(QStringLiteral("none.bms")), 3, entry);
-    scanChartFile(path(QStringLiteral("pack.zip>none.bms")), 3, entry);
-    scanChartFile(dir.path(), 3, entry);
-    EXPECT_EQ(entry, BMSData{});
-}
-
-TEST_F(ChartFile, EmptyFileGetsNameFolderAndDateOnly) {
-    const QString file = path(QStringLiteral("empty.bms"));
-    ASSERT_TRUE(testsupport::writeFile(file, QByteArray()));
-    BMSData entry;
-    scanChartFile(file, 5, entry);
-    EXPECT_EQ(entry.FileName, file);
-    EXPECT_EQ(entry.DirID, 5);
-    EXPECT_GT(entry.FileDate, 0.0);
-    EXPECT_EQ(entry.Length, 0);
-}
-
-// ---- the catalogue's entry -------------------------------------------------------------
-
-class ScanChartEntry : public ChartFile {
-protected:
-    void SetUp() override {
-        ChartFile::SetUp();
-        platform::seams().status = [this](const QString& text) { shown << text; };
-        tBMSData = BMSData{};
-        list.ListAddtData(0);
-        list.ListAddtData(0);
-    }
-    void TearDown() override {
-        platform::seams().status = [](const QString&) {};
-    }
-
-    BMSData entry(qint32 index) {
-        list.GetlBMSsData(index);
-        return tBMSData;
-    }
-
-    QStringList shown;
-    clsBMSList list;
-};
-
-TEST_F(ScanChartEntry, FillsItsSlotAndShowsThePath) {
-    const QString file = path(QStringLiteral("song.bms"));
-    ASSERT_TRUE(testsupport::writeFile(file, text));
-    list.ScanChart(file, 2, 3);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("BMS読み込み中... ") + file});
-    const BMSData filled = entry(2);
-    EXPECT_EQ(filled.FileName, file);
-    EXPECT_EQ(filled.DirID, 3);
-    EXPECT_EQ(filled.Title, QStringLiteral("abc"));
-    EXPECT_EQ(filled.Length, 17600);
-    EXPECT_EQ(entry(1), BMSData{});
-}
-
-TEST_F(ScanChartEntry, Utf8TextsSurviveTheListFile) {
-    // Hangul has no code-page-932 form; the kana and kanji do.
-    const QString file = path(QStringLiteral("노래.bms"));
-    ASSERT_TRUE(testsupport::writeFile(file, "\xEF\xBB\xBF#TITLE 노래\r\n#ARTIST 歌手\r\n#GENRE ポップ\r\n"));
-    list.ScanChart(file, 2, 0);
-    const QString listFile = path(QStringLiteral("list.vsk"));
-    ASSERT_TRUE(list.ListSave(listFile, false));
-    clsBMSList loaded;
-    ASSERT_TRUE(loaded.ListLoad(listFile, false));
-    loaded.GetlBMSsData(2);
-    EXPECT_EQ(tBMSData.Title, QStringLiteral("노래"));
-    EXPECT_EQ(tBMSData.Artist, QStringLiteral("歌手"));
-    EXPECT_EQ(tBMSData.Genre, QStringLiteral("ポップ"));
-    EXPECT_EQ(tBMSData.FileName, file);
-}
-
-TEST_F(ScanChartEntry, IndexWithoutSlotChangesNoEntryButRemovesTheCopy) {
-    const QString copy = sTempPath + QStringLiteral("hard.bms");
-    ASSERT_TRUE(testsupport::writeFile(copy, text));
-    list.ScanChart(path(QStringLiteral("pack.zip>pack/hard.bms")), 3, 1);
-    list.ScanChart(path(QStringLiteral("song.bms")), 0, 1);
-    EXPECT_FALSE(QFile::exists(copy));
-    EXPECT_EQ(list.lBMSsCount(), 2);
-    EXPECT_EQ(entry(0), BMSData{});
-    EXPECT_EQ(entry(1), BMSData{});
-    EXPECT_EQ(entry(2), BMSData{});
-}
-
-// ---- list texts ----------------------------------------------------------------------
-
-struct LenCase {
-    const char* name;
-    qint32 length;
-    const char* text;
-};
-class LenStr : public ::testing::TestWithParam<LenCase> {};
-TEST_P(LenStr, IsMinutesAndSeconds) {
-    EXPECT_EQ(clsBMSList::GetLenStr(GetParam().length), QString::fromLatin1(GetParam().text));
-}
-INSTANTIATE_TEST_SUITE_P(Lengths, LenStr,
-                         ::testing::Values(LenCase{"Zero", 0, "00:00"}, LenCase{"ShortChart", 17600, "00:17"},
-                                           LenCase{"JustUnderAMinute", 59999, "00:59"},
-                                           LenCase{"TwoMinutesFive", 125000, "02:05"},
-                                           LenCase{"HundredMinutes", 6000000, "100:00"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(RankStr, NamesTheFourRanks) {
-    EXPECT_EQ(clsBMSList::GetRankStr(0), QStringLiteral("V.HARD"));
-    EXPECT_EQ(clsBMSList::GetRankStr(1), QStringLiteral("HARD"));
-    EXPECT_EQ(clsBMSList::GetRankStr(2), QStringLiteral("NORMAL"));
-    EXPECT_EQ(clsBMSList::GetRankStr(3), QStringLiteral("EASY"));
-    for (int other : {4, 255, -1})
-        EXPECT_EQ(clsBMSList::GetRankStr(other), QStringLiteral("?????")) << other;
 }
 
 } // namespace

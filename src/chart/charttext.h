@@ -10,7 +10,7 @@
 // characters (value positions, lengths of channel data) a multi-byte character
 // counts as one.
 
-#include "catalogue/chartevent.h"
+#include "chart/chartevent.h"
 #include "support/rounding.h"
 
 #include <QByteArrayView>
@@ -21,6 +21,11 @@
 #include <optional>
 
 namespace charttext {
+
+// Charts in circulation are at most a few megabytes. A bigger file that calls
+// itself a chart is not read (nor taken out of its archive), so that one stray
+// file cannot take the memory of the machine.
+inline constexpr qint64 kMaxChartBytes = 64 * 1024 * 1024;
 
 // ---- encoding ---------------------------------------------------------------
 

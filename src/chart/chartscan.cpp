@@ -1,8 +1,9 @@
-#include "catalogue/chartscan.h"
+#include "chart/chartscan.h"
 
-#include "catalogue/chartlength.h"
-#include "catalogue/chartrandom.h"
-#include "catalogue/charttext.h"
+#include "chart/bmson.h"
+#include "chart/chartlength.h"
+#include "chart/chartrandom.h"
+#include "chart/charttext.h"
 
 #include <limits>
 #include <optional>
@@ -14,6 +15,14 @@ using namespace charttext;
 template <typename Field> void assignCount(qint64 count, Field& field) {
     if (count >= std::numeric_limits<Field>::min() && count <= std::numeric_limits<Field>::max())
         field = Field(count);
+}
+
+// Long notes of a key are written on the channel 40 above its note channel
+// (51..59 for 11..19, 61..69 for 21..29); they count as notes of that key.
+constexpr int kLongNoteOffset = 40;
+
+int keyChannelOf(int channel) {
+    return channel >= 51 && channel <= 69 ? channel - kLongNoteOffset : channel;
 }
 
 // ---- the scan -------------------------------------------------------------
@@ -34,9 +43,10 @@ struct TextValue {
 
 class HeaderScan {
 public:
-    HeaderScan(BMSData& entry, Encoding encoding)
+    HeaderScan(BMSData& entry, Encoding encoding, ChartFormat format)
         : entry_(entry)
-        , encoding_(encoding) {}
+        , encoding_(encoding)
+        , format_(format) {}
 
     void scan(QByteArrayView text) {
         forEachTakenLine(text, encoding_, [this](const char* begin, const char* end) { line(begin, end); });
@@ -52,7 +62,10 @@ public:
         assignCount(wavCount_, entry_.WavCount);
         assignCount(bmpCount_, entry_.BmpCount);
         assignCount(keySlotCount_, entry_.KeySlotCount);
-        if (const std::optional<qint32> length = timing_.playLength(entry_.BPM)) entry_.Length = *length;
+        // A chart without a usable #BPM plays at the default tempo, and its
+        // length is the one it plays for; its BPM field keeps what was read.
+        if (const std::optional<qint32> length = timing_.playLength(playedTempo(entry_.BPM)))
+            entry_.Length = *length;
     }
 
 private:
@@ -106,7 +119,7 @@ private:
         const ChannelLine line = splitChannelLine(b, e, encoding_);
         const int measure = line.measure;
         timing_.noteMeasure(measure);
-        switch (line.channel) {
+        switch (keyChannelOf(line.channel)) {
         case 2:
             if (const std::optional<float> factor = toSingle(leadingNumber(line.data, e)))
                 timing_.setMeasureScale(measure, *factor);
@@ -126,16 +139,28 @@ private:
         case 14:
         case 15:
         case 16:
-            // One less than the two-character slots of the line, "00" included.
-            keySlotCount_ += (charCount(b, e, encoding_) - 7) / 2;
+            countKeySlots(b, e);
+            break;
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+            // A pop'n chart's keys 6 to 9 are written on these channels.
+            if (format_ == ChartFormat::Popn) countKeySlots(b, e);
             break;
         default:
             break;
         }
     }
 
+    // One less than the two-character slots of the line, "00" included.
+    void countKeySlots(const char* b, const char* e) {
+        keySlotCount_ += (charCount(b, e, encoding_) - 7) / 2;
+    }
+
     BMSData& entry_;
     const Encoding encoding_;
+    const ChartFormat format_;
     ChartTiming timing_;
     TextValue title_, artist_, genre_, midi_, stageBmp_;
     qint64 wavCount_ = 0;
@@ -145,9 +170,22 @@ private:
 
 } // namespace
 
-void scanChartText(QByteArrayView bytes, BMSData& entry) {
+void scanChartText(QByteArrayView bytes, BMSData& entry, ChartFormat format) {
     const ChartBytes chart = chartBytes(bytes);
-    HeaderScan scan(entry, chart.encoding);
+    // An empty (or unread) file is no chart: it gets no header values, nor the
+    // length of the empty measures that a chart without data plays.
+    if (chart.text.isEmpty()) return;
+    HeaderScan scan(entry, chart.encoding, format);
     scan.scan(chart.text);
     scan.finish();
+    // Pop'n charts write their keys on both players' channels, and so say
+    // #PLAYER 3; they are played by one player.
+    if (format == ChartFormat::Popn) entry.Player = 1;
+}
+
+void scanChart(QByteArrayView bytes, ChartFormat format, BMSData& entry) {
+    if (format == ChartFormat::Bmson)
+        bmson::scan(bytes, entry);
+    else
+        scanChartText(bytes, entry, format);
 }

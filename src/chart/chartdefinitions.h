@@ -6,8 +6,8 @@
 // chart's time. The header scan and the player read them alike, so that the
 // length shown is the length played.
 
-#include "catalogue/chartevent.h"
-#include "catalogue/charttext.h"
+#include "chart/chartevent.h"
+#include "chart/charttext.h"
 
 #include <vector>
 

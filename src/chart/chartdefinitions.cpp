@@ -1,4 +1,4 @@
-#include "catalogue/chartdefinitions.h"
+#include "chart/chartdefinitions.h"
 
 #include <limits>
 

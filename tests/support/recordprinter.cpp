@@ -1,0 +1,15 @@
+#include "recordprinter.h"
+
+#include <string>
+
+// Failures show the whole record, field by field.
+void PrintTo(const BMSData& d, std::ostream* os) {
+    *os << "{Title=\"" << d.Title.toStdString() << "\" Artist=\"" << d.Artist.toStdString() << "\" Genre=\""
+        << d.Genre.toStdString() << "\" BPM=" << d.BPM << " Player=" << int(d.Player)
+        << " PlayLevel=" << int(d.PlayLevel) << " Rank=" << int(d.Rank) << " Midi=\"" << d.Midi.toStdString()
+        << "\" RandomFlag=" << d.RandomFlag << " Line7Flag=" << d.Line7Flag << " WavCount=" << int(d.WavCount)
+        << " BmpCount=" << int(d.BmpCount) << " VolWav=" << int(d.VolWav) << " Total=" << d.Total
+        << " Length=" << d.Length << " KeySlotCount=" << d.KeySlotCount << " StageBmp=\""
+        << d.StageBmp.toStdString() << "\" FileName=\"" << d.FileName.toStdString() << "\" DirID=" << d.DirID
+        << " FileDate=" << d.FileDate << "}";
+}
