@@ -7,12 +7,40 @@
 #include "mainwindow/frmmain.h"
 #include "support/platform.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace benchwindow {
+
+// Counts the paint events a widget gets.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Lets a view lay itself out and paint, as the screen would: the events are
+// processed until the view's update has come round and it has painted into
+// the window's backing store. A round in which it never paints counts as an
+// error: nothing is timed that the user would not see.
+inline void untilPainted(benchmark::State& state, QAbstractScrollArea& view) {
+    // A view lays out on a timer of its own and paints after that: a few
+    // rounds of the event loop, never this many.
+    constexpr int kMaxRounds = 100;
+    PaintCount count(*view.viewport());
+    for (int round = 0; round < kMaxRounds && count.paints == 0; ++round)
+        QCoreApplication::processEvents();
+    if (count.paints == 0) state.SkipWithError("the view did not paint");
+}
 
 inline std::unique_ptr<frmMain> startedWindow() {
     // An empty default list, so that start-up has nothing to warn about.

@@ -1,7 +1,7 @@
 // The window's controls at the size of a large collection: a folder of
-// 100,000 charts shown in the chart list (ExpandList), a catalogue of 10,000
-// folders shown in the tree (ExpandTree), selecting every chart, and the
-// resident memory of the whole window showing such a folder.
+// 100,000 charts shown in the chart list (ExpandList) and sorted by title, a
+// catalogue of 10,000 folders shown in the tree (ExpandTree), selecting every
+// chart, and the resident memory of the whole window showing such a folder.
 #include "benchwindow.h"
 #include "catalogue/bmslist.h"
 #include "controls/listcontrol.h"
@@ -12,7 +12,9 @@
 #include "support/platform.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <random>
 #include <unistd.h>
 
@@ -55,12 +57,6 @@ void addFolders(clsBMSList& catalogue) {
     }
 }
 
-// Lets the view lay itself out and paints it once, as the screen would.
-void untilPainted(QWidget& widget) {
-    QCoreApplication::processEvents();
-    benchmark::DoNotOptimize(widget.grab());
-}
-
 void showList(ListControl& list) {
     list.resize(900, 600);
     list.show();
@@ -82,7 +78,7 @@ void BM_ExpandList100k(benchmark::State& state) {
     showList(list);
     for (auto _ : state) {
         catalogue.ExpandList(kShownFolder);
-        untilPainted(list);
+        benchwindow::untilPainted(state, list);
     }
     state.counters["items"] = list.itemCount();
 }
@@ -99,11 +95,54 @@ void BM_ExpandTree10k(benchmark::State& state) {
         catalogue.setOTreeView(&tree);
         catalogue.ExpandTree();
         tree.setNodeExpanded(QStringLiteral("#0"), true);
-        untilPainted(tree);
+        benchwindow::untilPainted(state, tree);
     }
     state.counters["nodes"] = tree.childCount(QStringLiteral("#0"));
 }
 BENCHMARK(BM_ExpandTree10k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A click on the Title header of a folder of 100,000 charts, until the view
+// can paint: the rows sorted by title, ascending. Between rounds the list goes
+// back to the catalogue's order, outside the timing. The titles are ranked
+// at the first sort after a change of the catalogue; FirstAfterAChange
+// changes an entry before every round, so each of its sorts ranks them afresh.
+void sortByTitle(benchmark::State& state, bool changeFirst) {
+    clsBMSList catalogue;
+    addCharts(catalogue);
+    ListControl list;
+    ListSort sort;
+    list.keepSortIn(&sort);
+    catalogue.setOListView(&list);
+    catalogue.ExpandList(kShownFolder);
+    showList(list);
+    const auto clickTitle = [&list] { Q_EMIT list.header()->sectionClicked(0); };
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (changeFirst) {
+            catalogue.GetlBMSsData(1);
+            catalogue.SetlBMSsData(1);
+        }
+        state.ResumeTiming();
+        clickTitle();
+        benchwindow::untilPainted(state, list);
+        state.PauseTiming();
+        if (sort.column.isEmpty() || sort.descending) state.SkipWithError("the click did not sort ascending");
+        clickTitle();
+        clickTitle();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = list.itemCount();
+}
+
+void BM_SortByTitle100k(benchmark::State& state) {
+    sortByTitle(state, false);
+}
+BENCHMARK(BM_SortByTitle100k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SortByTitle100kFirstAfterAChange(benchmark::State& state) {
+    sortByTitle(state, true);
+}
+BENCHMARK(BM_SortByTitle100kFirstAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Select all, item by item as the catalogue does it, until the list shows it,
 // then visit every item as a removal of the selected charts does.
@@ -116,7 +155,7 @@ void BM_SelectAll100k(benchmark::State& state) {
     showList(list);
     for (auto _ : state) {
         catalogue.ListSelectAll();
-        untilPainted(list);
+        benchwindow::untilPainted(state, list);
         int selected = 0;
         for (int position = list.itemCount(); position >= 1; --position)
             selected += list.itemSelected(position) ? 1 : 0;
@@ -128,8 +167,9 @@ void BM_SelectAll100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAll100k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The whole window with a folder of 100,000 charts shown, as a user sees it.
-// Run alone (--benchmark_filter=Memory) for figures of this process only.
+// The whole window with a folder of 100,000 charts shown, as a user sees it,
+// the charts filed one by one after start-up. Run each memory benchmark alone
+// (--benchmark_filter=MemoryShown100k/ or =Loaded) for figures of that process only.
 void BM_MemoryShown100k(benchmark::State& state) {
     const double start = residentMegabytes();
     // An empty default list, so that start-up has nothing to warn about.
@@ -143,7 +183,7 @@ void BM_MemoryShown100k(benchmark::State& state) {
     const double withCatalogue = residentMegabytes();
     for (auto _ : state) {
         window.blist->ExpandList(kShownFolder);
-        untilPainted(window);
+        benchwindow::untilPainted(state, *window.lvwList);
     }
     const double shown = residentMegabytes();
     state.counters["window_MB"] = started - start;
@@ -152,6 +192,32 @@ void BM_MemoryShown100k(benchmark::State& state) {
     state.counters["total_MB"] = shown;
 }
 BENCHMARK(BM_MemoryShown100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same folder as a user has it after a restart: the catalogue loaded from
+// default.vsk at start-up, then the folder clicked in the tree.
+void BM_MemoryShown100kLoaded(benchmark::State& state) {
+    {
+        clsBMSList catalogue;
+        addCharts(catalogue);
+        catalogue.ListSave(platform::programFolder() + QStringLiteral("/default.vsk"), true);
+    }
+    // What making the file took goes back to the system before the count starts.
+    malloc_trim(0);
+    const double start = residentMegabytes();
+    frmMain window;
+    window.endProcess = [](int) {};
+    window.startUp();
+    const double started = residentMegabytes();
+    for (auto _ : state) {
+        window.trvFolders_NodeClick(clsBMSList::KeyFor(kShownFolder));
+        benchwindow::untilPainted(state, *window.lvwList);
+    }
+    const double shown = residentMegabytes();
+    state.counters["window_and_catalogue_MB"] = started - start;
+    state.counters["list_MB"] = shown - started;
+    state.counters["total_MB"] = shown;
+}
+BENCHMARK(BM_MemoryShown100kLoaded)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 // The list file and the catalogue at the size of a large collection: 100,000
 // charts with Japanese titles and artists and 80-character paths in 500
 // folders. Measures saving, loading, the memory the loaded catalogue takes,
-// and the catalogue's side of showing one folder and of a search.
+// and the catalogue's side of showing one folder and of a search (again and
+// first after a change).
 #include "catalogue/bmslist.h"
 #include "catalogue/listfilecodec.h"
 #include "controls/listview.h"
@@ -138,9 +139,12 @@ void BM_CatalogueMemory(benchmark::State& state) {
 BENCHMARK(BM_CatalogueMemory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A list that keeps nothing, so that only the catalogue's own work is timed:
-// reading the entries and forming the texts of eight columns.
+// picking the folder's entries and the colour of each row.
 class NullListView : public ListView {
 public:
+    void showRows(const std::shared_ptr<const ListRowSource>&, std::vector<ListRow> rows) override {
+        count_ = int(rows.size());
+    }
     void clearItems() override { count_ = 0; }
     int addItem(const QString&, const QString&) override { return ++count_; }
     int itemCount() const override { return count_; }
@@ -200,6 +204,24 @@ void BM_FindEveryMatch(benchmark::State& state) {
     state.counters["matches"] = double(matches);
 }
 BENCHMARK(BM_FindEveryMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first search after the catalogue changed, which folds the letter case of
+// every title, artist and genre again before it looks.
+void BM_FindEveryMatchFirstAfterAChange(benchmark::State& state) {
+    Fixture& f = fixture();
+    qint64 matches = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.list.GetlBMSsData(1);
+        f.list.SetlBMSsData(1);
+        state.ResumeTiming();
+        matches = 0;
+        for (qint32 i = f.list.listFindFirst(QStringLiteral("dj")); i != 0; i = f.list.listFindNext())
+            ++matches;
+    }
+    state.counters["matches"] = double(matches);
+}
+BENCHMARK(BM_FindEveryMatchFirstAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

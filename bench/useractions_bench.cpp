@@ -2,6 +2,7 @@
 // lists attached: a search with 10,000 matches until the results are shown,
 // the result list's Delete of 10,000 found charts, and the tree's Delete of a
 // folder holding 50,000 charts. The catalogue holds 100,000 charts.
+#include "benchwindow.h"
 #include "catalogue/bmslist.h"
 #include "controls/listcontrol.h"
 #include "controls/treecontrol.h"
@@ -77,10 +78,6 @@ public:
         QCoreApplication::sendEvent(control, &down);
     }
 
-    // Lets the window lay out and paint what changed into its backing store,
-    // which is what the screen shows.
-    static void untilShown() { QCoreApplication::processEvents(); }
-
     frmMain window;
 
 private:
@@ -104,7 +101,7 @@ void BM_Search10kMatches(benchmark::State& state) {
     w.reset(QStringLiteral("#0"));
     for (auto _ : state) {
         w.search();
-        Window::untilShown();
+        benchwindow::untilPainted(state, *w.window.lvwSResult);
     }
     state.counters["results"] = w.window.lvwSResult->itemCount();
 }
@@ -121,7 +118,7 @@ void BM_Delete10kResults(benchmark::State& state) {
         state.ResumeTiming();
 
         Window::press(w.window.lvwSResult, Qt::Key_Delete);
-        Window::untilShown();
+        benchwindow::untilPainted(state, *w.window.lvwSResult);
     }
     state.counters["charts_left"] = w.window.blist->lBMSsCount();
 }
@@ -138,7 +135,7 @@ void BM_DeleteFolderOf50kCharts(benchmark::State& state) {
         state.ResumeTiming();
 
         Window::press(w.window.trvFolders, Qt::Key_Delete);
-        Window::untilShown();
+        benchwindow::untilPainted(state, *w.window.lvwList);
     }
     state.counters["charts_left"] = w.window.blist->lBMSsCount();
 }

@@ -7,7 +7,7 @@
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config
-  qt6-base-dev libarchive-dev libopenal-dev libsndfile1-dev rapidjson-dev
+  qt6-base-dev libicu-dev libarchive-dev libopenal-dev libsndfile1-dev rapidjson-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk gcab jlha-utils
   dpkg-dev file appstream"

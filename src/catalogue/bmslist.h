@@ -9,16 +9,18 @@
 // each table is a blank record that nothing uses. A table that has never held
 // anything since the last clear does not exist (no slot 0 either).
 
+#include "catalogue/chartplaces.h"
+#include "catalogue/entrycolumns.h"
+#include "catalogue/findindex.h"
 #include "catalogue/tables.h"
 #include "support/records.h"
 
 #include <QString>
-#include <QStringMatcher>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class EntryRemoval;
-#include <memory>
 
 class DragData;
 class ListView;
@@ -159,7 +161,12 @@ private:
     void InitColumns();
     void ShowStatus(const QString& text);
     qint32 FindFrom();
-    bool EntryMatches(const BMSData& entry) const;
+    // Texts of entries changed, or entries moved or went: what was worked out
+    // from the texts (folded for the find, ranked for sorting) is made anew.
+    // Entries filed at the end need no call: those are seen by their number.
+    void EntriesChanged();
+    // Entry Index holds another record now, maybe of another file.
+    void EntryRewritten(qint32 Index);
     bool validDir(qint32 id) const { return id >= 0 && id <= lDirCount(); }
     // Drops the entries flagged in `doomed` (indexed like the entry table).
     EntryRemoval RemoveDoomed(const std::vector<bool>& doomed);
@@ -175,7 +182,9 @@ private:
     QString unreadList_; // absolute path of a failed list file left in place; empty for none
     qint32 lFindPos_ = 0;
     QString sFindWord_;
-    QStringMatcher findMatcher_; // sFindWord_, prepared once for the whole pass
+    FindIndex findIndex_;               // the texts searched, folded once per change of the catalogue
+    ChartPlaces places_;                // which entries are charts inside archives
+    EntryColumnsHold columns_{tables_}; // the entries as the list's rows
     ListView* listView_ = nullptr;
     TreeView* treeView_ = nullptr;
     std::function<void(const EntryRemoval&)> entriesRemoved_;

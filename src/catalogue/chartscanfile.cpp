@@ -71,4 +71,5 @@ void clsBMSList::ScanChart(const QString& Path, qint32 Index, qint32 toDir) {
     BMSData unfiled;
     BMSData& entry = Index >= 1 && Index <= tables_.entryCount() ? tables_.entries[size_t(Index)] : unfiled;
     scanChartFile(Path, toDir, entry);
+    if (&entry != &unfiled) EntryRewritten(Index);
 }

@@ -144,8 +144,13 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
     ok = ok && decoded.complete;
     if (bytes.size() < listfile::kCountsOffset)
         decoded.tables.listInfo = tables_.listInfo; // the reserved area was not there to read
-    reattachStrays(decoded.tables);
+    // A file whose folders or entries point at no folder was damaged too,
+    // even though every record read whole: what was repaired is kept aside
+    // and said, as for any damaged load.
+    if (reattachStrays(decoded.tables)) ok = false;
     tables_ = std::move(decoded.tables);
+    places_.clear();
+    EntriesChanged();
     if (absolutePath(Filename) == unreadList_) unreadList_.clear();
     const QString kept = ok ? QString() : keepFailedList(Filename);
     ExpandTree();

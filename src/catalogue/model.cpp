@@ -69,6 +69,7 @@ void clsBMSList::GetlBMSsData(qint32 Index) {
 void clsBMSList::SetlBMSsData(qint32 Index) {
     if (Index < 0 || Index >= qint32(tables_.entries.size())) throw noSlot("entry table", Index);
     tables_.entries[size_t(Index)] = tBMSData;
+    EntryRewritten(Index);
 }
 
 QString clsBMSList::sDirName(qint32 Index) const {
@@ -87,6 +88,8 @@ void clsBMSList::ListAddtData(qint32 toDir) {
     if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(tBMSData);
     tables_.entries.back().DirID = toDir;
+    // What was worked out from the texts sees an entry filed at the end by
+    // the number of entries, as it sees those an import files.
 }
 
 void clsBMSList::ListRemove(qint32 Index) {
@@ -123,6 +126,8 @@ void clsBMSList::ListSwap(qint32 item1, qint32 item2) {
     const qint32 count = lBMSsCount();
     if (item1 == item2 || item1 < 1 || item2 < 1 || item1 > count || item2 > count) return;
     std::swap(tables_.entries[size_t(item1)], tables_.entries[size_t(item2)]);
+    places_.swapped(item1, item2);
+    EntriesChanged();
 }
 
 void clsBMSList::ListClear() {
@@ -229,10 +234,20 @@ qint32 clsBMSList::ListMvDir(qint32 dirID, qint32 dirTo) {
 
 // ---- find ----
 
+void clsBMSList::EntryRewritten(qint32 Index) {
+    places_.entryChanged(Index);
+    EntriesChanged();
+}
+
+void clsBMSList::EntriesChanged() {
+    findIndex_.invalidate();
+    columns_->entriesChanged();
+}
+
 qint32 clsBMSList::listFindFirst(const QString& word) {
     lFindPos_ = 1;
     sFindWord_ = word;
-    findMatcher_ = QStringMatcher(word, Qt::CaseInsensitive);
+    findIndex_.setWord(word);
     lFindPos_ = FindFrom();
     return lFindPos_;
 }
@@ -243,19 +258,7 @@ qint32 clsBMSList::listFindNext() {
     return lFindPos_;
 }
 
-bool clsBMSList::EntryMatches(const BMSData& entry) const {
-    // An empty word is found in every text that has at least one character.
-    if (sFindWord_.isEmpty())
-        return !entry.Artist.isEmpty() || !entry.Title.isEmpty() || !entry.Genre.isEmpty();
-    // Letter case is folded the Unicode way, which covers every script the
-    // catalogue holds (full-width Latin and Greek included) the same in any locale.
-    return findMatcher_.indexIn(entry.Artist) >= 0 || findMatcher_.indexIn(entry.Title) >= 0 ||
-           findMatcher_.indexIn(entry.Genre) >= 0;
-}
-
 qint32 clsBMSList::FindFrom() {
     if (lFindPos_ <= 0) return 0;
-    for (qint32 i = lFindPos_; i <= lBMSsCount(); ++i)
-        if (EntryMatches(tables_.entries[size_t(i)])) return i;
-    return 0;
+    return findIndex_.findFrom(tables_, lFindPos_);
 }

@@ -35,11 +35,15 @@ std::vector<qint32> folderSubtree(const std::vector<std::vector<qint32>>& subfol
     return out;
 }
 
-void reattachStrays(CatalogueTables& tables) {
+bool reattachStrays(CatalogueTables& tables) {
+    bool moved = false;
     const qint32 dirCount = tables.dirCount();
     for (qint32 id = 1; id <= dirCount; ++id) {
         qint16& parent = tables.dirs[size_t(id)].Parent;
-        if (parent < 0 || parent > dirCount || parent == id) parent = 0;
+        if (parent < 0 || parent > dirCount || parent == id) {
+            moved = true;
+            parent = 0;
+        }
     }
     const std::vector<std::vector<qint32>> subfolders = subfolderLists(tables);
     std::vector<bool> reachable(size_t(dirCount) + 1, false);
@@ -57,11 +61,16 @@ void reattachStrays(CatalogueTables& tables) {
             d = tables.dirs[size_t(d)].Parent;
         }
         tables.dirs[size_t(d)].Parent = 0;
+        moved = true;
         for (qint32 below : folderSubtree(subfolders, d))
             reachable[size_t(below)] = true;
     }
     for (size_t i = 1; i < tables.entries.size(); ++i) {
         const qint32 dir = tables.entries[i].DirID;
-        if (dir < 0 || dir > dirCount) tables.entries[i].DirID = 0;
+        if (dir < 0 || dir > dirCount) {
+            tables.entries[i].DirID = 0;
+            moved = true;
+        }
     }
+    return moved;
 }

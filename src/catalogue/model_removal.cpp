@@ -2,6 +2,7 @@
 // entry indices what became of them.
 #include "catalogue/bmslist.h"
 #include "catalogue/entryremoval.h"
+#include "controls/listview.h"
 
 #include <algorithm>
 
@@ -56,6 +57,13 @@ void clsBMSList::EntriesRemoved(const EntryRemoval& removal) {
     // run while it collects matches neither skips nor repeats an entry.
     if (!removal.removesEverything() && removal.removed().empty()) return;
     if (lFindPos_ > 0) lFindPos_ -= removal.removedUpTo(lFindPos_);
+    places_.removed(removal);
+    EntriesChanged();
+    // Rows on show follow their entries, and the rows of removed entries
+    // leave the list at once: a row never shows another entry than its own.
+    if (listView_)
+        listView_->renumberRows(columns_.shared().get(),
+                                [&removal](qint32 entry) { return removal.newIndex(entry); });
     if (entriesRemoved_) entriesRemoved_(removal);
 }
 

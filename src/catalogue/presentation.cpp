@@ -1,6 +1,6 @@
 // How a catalogue shows itself: folder nodes in the tree, one folder's entries
-// as rows of nine columns in the list, and the column order kept in
-// ColumnOrder between runs.
+// as rows of nine columns in the list (entrycolumns.h), and the column order
+// kept in ColumnOrder between runs.
 #include "catalogue/bmslist.h"
 
 #include "controls/listview.h"
@@ -8,46 +8,10 @@
 #include "support/globals.h"
 #include "support/platform.h"
 
-#include <array>
-
 namespace {
 
 const QString kRootKey = QStringLiteral("#0");
 const QString kSearchKey = QStringLiteral("sresult");
-
-struct ColumnSpec {
-    QString key;
-    QString caption;
-    int width;
-    ColumnAlign align;
-};
-
-const std::array<ColumnSpec, 9>& columnSpecs() {
-    static const std::array<ColumnSpec, 9> specs{{
-        {QStringLiteral("TITLE"), QStringLiteral("Title"), 200, ColumnAlign::Left},
-        {QStringLiteral("ARTIST"), QStringLiteral("Artist"), 150, ColumnAlign::Left},
-        {QStringLiteral("GENRE"), QStringLiteral("Genre"), 150, ColumnAlign::Left},
-        {QStringLiteral("BPM"), QStringLiteral("BPM"), 30, ColumnAlign::Right},
-        {QStringLiteral("PLAYER"), QStringLiteral("Player"), 20, ColumnAlign::Left},
-        {QStringLiteral("PLAYLEVEL"), QStringLiteral("Level"), 20, ColumnAlign::Right},
-        {QStringLiteral("PLAYRANK"), QStringLiteral("Rank"), 60, ColumnAlign::Left},
-        {QStringLiteral("LENGTH"), QStringLiteral("Length"), 40, ColumnAlign::Left},
-        {QStringLiteral("FILENAME"), QStringLiteral("Filename"), ListView::kDefaultWidth, ColumnAlign::Left},
-    }};
-    return specs;
-}
-
-// Player and level are bytes: their 256 possible texts are made once and
-// shared by every row instead of formatted per row.
-const QString& byteText(quint8 value) {
-    static const std::array<QString, 256> texts = [] {
-        std::array<QString, 256> t;
-        for (int i = 0; i < 256; ++i)
-            t[size_t(i)] = QString::number(i);
-        return t;
-    }();
-    return texts[value];
-}
 
 constexpr quint32 kArchiveChartColor = 0x0000FF; // charts inside archives show in blue
 
@@ -72,7 +36,7 @@ void clsBMSList::InitColumns() {
     if (!listView_) return;
     listView_->clearItems();
     listView_->clearColumns();
-    for (const ColumnSpec& column : columnSpecs()) {
+    for (const EntryColumns::Spec& column : EntryColumns::specs()) {
         listView_->addColumn(column.key, column.caption, column.width, column.align);
         // Artist and genre lead the default order.
         if (column.key == QLatin1String("ARTIST"))
@@ -102,27 +66,18 @@ void clsBMSList::ExpandTree() {
 void clsBMSList::ExpandList(qint32 FOLDER) {
     ShowStatus(QStringLiteral("リストを展開しています..."));
     if (listView_) {
-        const std::array<ColumnSpec, 9>& columns = columnSpecs();
-        listView_->beginUpdate();
-        listView_->clearItems();
+        // A row is the entry's index and its colour; the list makes the
+        // texts of the rows it paints.
+        std::vector<qint32> shown;
         const qint32 count = lBMSsCount();
-        for (qint32 i = 1; i <= count; ++i) {
-            const BMSData& entry = tables_.entries[size_t(i)];
-            if (entry.DirID != FOLDER) continue;
-            const int position = listView_->addItem(KeyFor(i), entry.Title);
-            if (position == 0) continue;
-            listView_->setSubItem(position, columns[1].key, entry.Artist);
-            listView_->setSubItem(position, columns[2].key, entry.Genre);
-            listView_->setSubItem(position, columns[3].key, QString::number(double(entry.BPM), 'g', 7));
-            listView_->setSubItem(position, columns[4].key, byteText(entry.Player));
-            listView_->setSubItem(position, columns[5].key, byteText(entry.PlayLevel));
-            listView_->setSubItem(position, columns[6].key, GetRankStr(entry.Rank));
-            listView_->setSubItem(position, columns[7].key, GetLenStr(entry.Length));
-            listView_->setSubItem(position, columns[8].key, entry.FileName);
-            if (entry.FileName.contains(QLatin1Char('>')))
-                listView_->setItemTextColor(position, kArchiveChartColor);
-        }
-        listView_->endUpdate();
+        for (qint32 i = 1; i <= count; ++i)
+            if (tables_.entries[size_t(i)].DirID == FOLDER) shown.push_back(i);
+        places_.decide(tables_, shown);
+        std::vector<ListRow> rows;
+        rows.reserve(shown.size());
+        for (qint32 i : shown)
+            rows.push_back({i, places_.inArchive(i) ? kArchiveChartColor : ListView::kDefaultColor});
+        listView_->showRows(columns_.shared(), std::move(rows));
     }
     ShowStatus(QString());
 }

@@ -35,4 +35,5 @@ std::vector<qint32> folderSubtree(const std::vector<std::vector<qint32>>& subfol
 // so that nothing read from a damaged file is out of the user's reach: a
 // folder whose parent is missing or that sits in a loop goes to the root
 // with the folders below it, an entry whose folder is missing to the root.
-void reattachStrays(CatalogueTables& tables);
+// True when anything had to be moved.
+bool reattachStrays(CatalogueTables& tables);

@@ -3,6 +3,7 @@
 #include "controls/dragrelay.h"
 #include "controls/inputcodes.h"
 #include "controls/listmodel.h"
+#include "support/globals.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,7 +29,9 @@ ListControl::ListControl(QWidget* parent)
     header()->setFirstSectionMovable(true);
     header()->setStretchLastSection(false);
     header()->setDefaultSectionSize(kDefaultColumnWidth);
+    header()->setSectionsClickable(false);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListControl::mirrorSelection);
+    connect(header(), &QHeaderView::sectionClicked, this, &ListControl::sortBySection);
 
     relay_ = std::make_unique<DragRelay>(this, DragRelay::signalsOf(this));
 }
@@ -54,6 +57,25 @@ int ListControl::addItem(const QString& key, const QString& text) {
 
 int ListControl::itemCount() const {
     return model_->itemCount();
+}
+
+void ListControl::showRows(const std::shared_ptr<const ListRowSource>& source, std::vector<ListRow> rows) {
+    selectionPending_ = false;
+    model_->showRows(source, std::move(rows), sort_ ? sort_->column : QString(), sort_ && sort_->descending);
+    showSortIndicator();
+}
+
+void ListControl::renumberRows(const ListRowSource* source, const std::function<qint32(qint32)>& newItem) {
+    syncSelection();
+    const qint32 focused = focusedItemNumber();
+    const qint32 focusedNow = focused != 0 ? newItem(focused) : 0;
+    if (model_->renumber(source, newItem)) restoreSelection(focusedNow);
+}
+
+void ListControl::removeSelectedItems() {
+    syncSelection();
+    const qint32 focused = focusedItemNumber();
+    if (model_->removeSelected()) restoreSelection(focused);
 }
 
 QString ListControl::itemKey(int position) const {
@@ -157,6 +179,19 @@ void ListControl::scheduleSelectionSync() {
     });
 }
 
+qint32 ListControl::focusedItemNumber() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? model_->item(current.row()) : 0;
+}
+
+void ListControl::restoreSelection(qint32 focusedItem) {
+    selectionPending_ = true;
+    syncSelection();
+    const int row = focusedItem != 0 ? model_->rowOf(focusedItem) : -1;
+    if (row >= 0 && row < model_->rowCount())
+        selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
 void ListControl::mirrorSelection(const QItemSelection& selected, const QItemSelection& deselected) {
     if (syncing_) return;
     const auto mark = [this](const QItemSelection& ranges, bool state) {
@@ -169,6 +204,45 @@ void ListControl::mirrorSelection(const QItemSelection& selected, const QItemSel
     mark(selected, true);
 }
 
+// Sorting by the column headers.
+
+void ListControl::keepSortIn(ListSort* sort) {
+    sort_ = sort;
+    header()->setSectionsClickable(sort_ != nullptr);
+    header()->setSortIndicatorShown(sort_ != nullptr);
+    showSortIndicator();
+}
+
+void ListControl::sortBySection(int section) {
+    if (!sort_ || section < 0 || section >= model_->columns()) return;
+    // Ascending, descending, then the rows' own order again.
+    const QString& key = model_->column(section).key;
+    if (sort_->column != key)
+        *sort_ = {key, false};
+    else if (!sort_->descending)
+        sort_->descending = true;
+    else
+        *sort_ = {};
+
+    syncSelection();
+    const qint32 focused = focusedItemNumber();
+    model_->setOrder(sort_->column, sort_->descending);
+    restoreSelection(focused);
+    showSortIndicator();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
+    else
+        scrollToTop();
+}
+
+void ListControl::showSortIndicator() {
+    // The header turns its indicator over by itself on a click; what it shows
+    // is set here from the list's own sort every time.
+    const int section = sort_ ? model_->columnIndex(sort_->column) : -1;
+    header()->setSortIndicator(section,
+                               sort_ && sort_->descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
 // Columns. A column's logical index in the header is its creation index.
 
 void ListControl::clearColumns() {
@@ -179,6 +253,7 @@ bool ListControl::addColumn(const QString& key, const QString& caption, int widt
     if (!model_->addColumn({key, caption, align})) return false;
     const int section = model_->columns() - 1;
     header()->resizeSection(section, width == kDefaultWidth || width < 0 ? kDefaultColumnWidth : width);
+    showSortIndicator();
     return true;
 }
 

@@ -2,10 +2,17 @@
 // A chart list in report form: a QTreeView over a model of its own that offers
 // the catalogue's ListView operations and reports the user's actions as signals.
 //
-// Rows are plain vectors of texts, so a list of 100,000 items with nine columns
-// stays fast and light. Several items can be selected at once, a click selects
-// the full row, and the user reorders columns by dragging their headers; a
-// column's display position is its header's visual index + 1.
+// Rows hold the numbers of the items they show and ask their source for texts
+// when painted (listmodel.h), so a list of 100,000 items shows at once and
+// stays light. Several items can be selected at once, a click selects the full
+// row, and the user reorders columns by dragging their headers; a column's
+// display position is its header's visual index + 1.
+//
+// Sorting: a list told where to keep its sort (keepSortIn) sorts its rows when
+// the user clicks a column header: ascending, then descending, then back to
+// the order the rows came in; the header shows the direction. The sort holds
+// for every fill by showRows until the user changes it. Selection, focus and
+// the items stay as they were, only the order on screen changes.
 //
 // Selection: the view's selection model is what the user sees and changes; the
 // list mirrors it per row so that asking whether an item is selected costs
@@ -25,6 +32,7 @@
 class DragData;
 class DragRelay;
 class ListModel;
+struct ListSort;
 
 class ListControl : public QTreeView, public ListView {
     Q_OBJECT
@@ -48,6 +56,9 @@ public:
     int focusedItem() const override;
     void beginUpdate() override;
     void endUpdate() override;
+    void showRows(const std::shared_ptr<const ListRowSource>& source, std::vector<ListRow> rows) override;
+    void renumberRows(const ListRowSource* source, const std::function<qint32(qint32)>& newItem) override;
+    void removeSelectedItems() override;
     void clearColumns() override;
     bool addColumn(const QString& key, const QString& caption, int width, ColumnAlign align) override;
     int columnCount() const override;
@@ -68,6 +79,11 @@ public:
     int itemAt(int x, int y) const;
     // The width a column gets when added with kDefaultWidth.
     static constexpr int kDefaultColumnWidth = 96;
+
+    // Lets the user sort the list by its column headers and keeps the choice
+    // in *sort, which the list reads at every fill (so a sort loaded from the
+    // settings applies to the first one). Null: the headers do not sort.
+    void keepSortIn(ListSort* sort);
 
     // What a drag from the list would carry: asks dragStart for the data and the
     // allowed effects. Null when the handler refuses the drag (no effect allowed).
@@ -102,8 +118,15 @@ private:
     int logicalColumn(const QString& key) const;
     void mirrorSelection(const QItemSelection& selected, const QItemSelection& deselected);
     void scheduleSelectionSync();
+    void sortBySection(int section);
+    void showSortIndicator();
+    // After the rows were replaced in one reset: the selection model gets the
+    // rows' flags again and the focus goes back to its item, where it is still shown.
+    void restoreSelection(qint32 focusedItem);
+    qint32 focusedItemNumber() const;
 
     ListModel* model_;
+    ListSort* sort_ = nullptr;
     std::unique_ptr<DragRelay> relay_;
     int updateDepth_ = 0;
     bool selectionPending_ = false;

@@ -4,9 +4,17 @@
 // colour, a selection flag and one sub-item per further column; columns with a
 // key, a caption, a width, an alignment and a display position that the user
 // can change by dragging headers.
+//
+// A list is filled either item by item (addItem, setSubItem) or at once from a
+// row source (showRows, see listrows.h). The defaults below serve lists that
+// keep texts: they copy the source's texts item by item.
+
+#include "controls/listrows.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
 enum class ColumnAlign { Left, Right, Center };
 
@@ -36,6 +44,40 @@ public:
     // until endUpdate. Calls nest.
     virtual void beginUpdate() {}
     virtual void endUpdate() {}
+
+    // Replaces the items with one per row, each showing its item of the
+    // source: the source's key, the text of the first column as the item's
+    // own text, a sub-item per further column, and the row's colour. A list
+    // may sort the rows by a column the user chose.
+    virtual void showRows(const std::shared_ptr<const ListRowSource>& source, std::vector<ListRow> rows) {
+        beginUpdate();
+        clearItems();
+        std::vector<QString> columns;
+        for (int c = 1; c <= columnCount(); ++c)
+            columns.push_back(columnKey(c));
+        for (const ListRow& row : rows) {
+            const int position = addItem(source->key(row.item),
+                                         columns.empty() ? QString() : source->text(row.item, columns[0]));
+            for (size_t c = 1; c < columns.size(); ++c)
+                setSubItem(position, columns[c], source->text(row.item, columns[c]));
+            if (row.color != kDefaultColor) setItemTextColor(position, row.color);
+        }
+        endUpdate();
+    }
+    // The source that filled the list renumbered its items: rows of that
+    // source follow their items, and those whose item went (newItem gives 0)
+    // leave the list. A list that keeps copies of the texts keeps its items.
+    virtual void renumberRows(const ListRowSource* source, const std::function<qint32(qint32)>& newItem) {
+        Q_UNUSED(source);
+        Q_UNUSED(newItem);
+    }
+    // Removes every selected item; the others keep their order.
+    virtual void removeSelectedItems() {
+        beginUpdate();
+        for (int position = itemCount(); position >= 1; --position)
+            if (itemSelected(position)) removeItem(position);
+        endUpdate();
+    }
 
     virtual void clearColumns() = 0;
     virtual bool addColumn(const QString& key, const QString& caption, int width, ColumnAlign align) = 0;

@@ -10,6 +10,7 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/fonts.h"
 #include "mainwindow/picturepanel.h"
+#include "support/globals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -156,9 +157,11 @@ void frmMain::createPanes() {
 
     picListTitle = makePanel(client_, QRect(0, 0, 0, kTitleHeight));
 
-    // The chart list appears with the first layout.
+    // The chart list appears with the first layout. It and the search results
+    // sort by their column headers; the stack list keeps the order of the picks.
     lvwList = new ListControl(client_);
     lvwList->hide();
+    lvwList->keepSortIn(&ChartListSort);
 
     createSearchPanel();
 
@@ -193,6 +196,7 @@ void frmMain::createSearchPanel() {
 
     lvwSResult = new ListControl(client_);
     lvwSResult->hide();
+    lvwSResult->keepSortIn(&ResultListSort);
 }
 
 void frmMain::connectHandlers() {

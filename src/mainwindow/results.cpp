@@ -10,44 +10,6 @@
 #include "controls/listcontrol.h"
 #include "support/globals.h"
 
-#include <QStringList>
-
-namespace {
-
-// Removes the selected items and keeps the others as they were, keys, texts
-// and colours alike. The list is rebuilt in one batch: removing thousands of
-// items one by one costs the view a reorganisation each.
-void removeSelectedItems(ListView& list) {
-    struct Item {
-        QString key;
-        QStringList texts; // the item's own text, then one per further column
-        quint32 color;
-    };
-    QStringList columns;
-    for (int c = 2; c <= list.columnCount(); ++c)
-        columns.append(list.columnKey(c));
-    std::vector<Item> kept;
-    for (int position = 1; position <= list.itemCount(); ++position) {
-        if (list.itemSelected(position)) continue;
-        Item item{list.itemKey(position), {list.itemText(position)}, list.itemTextColor(position)};
-        for (const QString& column : columns)
-            item.texts.append(list.subItemText(position, column));
-        kept.push_back(std::move(item));
-    }
-    if (kept.size() == size_t(list.itemCount())) return;
-    list.beginUpdate();
-    list.clearItems();
-    for (const Item& item : kept) {
-        const int position = list.addItem(item.key, item.texts[0]);
-        for (qsizetype c = 0; c < columns.size(); ++c)
-            list.setSubItem(position, columns[c], item.texts[c + 1]);
-        if (item.color != ListView::kDefaultColor) list.setItemTextColor(position, item.color);
-    }
-    list.endUpdate();
-}
-
-} // namespace
-
 void frmMain::removeSelectedResults() {
     // Every selected result's chart goes from the catalogue in one removal;
     // the results themselves stay in bsresult and only leave the list.
@@ -61,9 +23,9 @@ void frmMain::removeSelectedResults() {
     if (charts.empty()) return;
     const qint32 before = blist->lBMSsCount();
     blist->ListRemoveEntries(charts);
-    removeSelectedItems(*lvwSResult);
-    // The chart list, hidden behind the results, named charts by indices that
-    // have moved; it is listed again when the user leaves the search view.
+    lvwSResult->removeSelectedItems();
+    // The chart list, hidden behind the results, is listed again when the
+    // user leaves the search view; until then it shows nothing.
     if (blist->lBMSsCount() != before) lvwList->clearItems();
 }
 

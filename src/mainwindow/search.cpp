@@ -1,6 +1,6 @@
 // Finding charts anywhere in the catalogue by a word in their title, artist
-// or genre. The search lets the window run after every match, so the user
-// can act meanwhile: a removal from the catalogue is followed (the find
+// or genre. The search lets the window run while it collects matches, so the
+// user can act meanwhile: a removal from the catalogue is followed (the find
 // cursor and the results collected so far are renumbered), a new search
 // replaces this one, and a catalogue replaced by New or Open ends it.
 #include "mainwindow/frmmain.h"
@@ -14,6 +14,11 @@
 namespace {
 
 const QString kSearchNode = QStringLiteral("sresult");
+
+// The window runs after the first match, then whenever this long has passed
+// since it last ran: often enough that it stays responsive, seldom enough that
+// a search of thousands of matches is not spent asking for messages.
+constexpr qint64 kEventsEveryMs = 10;
 
 bool onlyBlanks(const QString& word) {
     for (QChar c : word)
@@ -33,13 +38,17 @@ void frmMain::cmdSearch_Click() {
     searchCollecting_ = true;
     bsresult->ListClear();
     platform::status(QStringLiteral("検索しています..."));
+    qint64 lastEvents = -1;
     for (qint32 i = blist->listFindFirst(word); i != 0; i = blist->listFindNext()) {
         blist->GetlBMSsData(i);
         tBMSData.SourceIndex = i;
         bsresult->ListAddtData(0);
         // The next match is looked for after the window has run, so that it
         // comes from the catalogue as it is then.
+        const qint64 now = platform::tickCount();
+        if (lastEvents >= 0 && now - lastEvents < kEventsEveryMs) continue;
         platform::doEvents();
+        lastEvents = platform::tickCount();
         if (searchNumber_ != number) return;
     }
     searchCollecting_ = false;

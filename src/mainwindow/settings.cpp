@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -51,6 +52,23 @@ void readBoolean(const clsIniFile& ini, const QString& key, bool& setting) {
 
 QString booleanText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A list's sort as "KEY,Ascending" or "KEY,Descending"; empty for none. A
+// key that names no column is kept and sorts nothing.
+const QString kDescending = QStringLiteral("Descending");
+
+void readSort(const clsIniFile& ini, const QString& key, ListSort& sort) {
+    const QString value = ini.GetString(key, QString());
+    if (value.isEmpty()) return;
+    const QStringList fields = value.split(u',');
+    sort = {fields[0].trimmed(),
+            fields.size() > 1 && fields[1].trimmed().compare(kDescending, Qt::CaseInsensitive) == 0};
+}
+
+QString sortText(const ListSort& sort) {
+    if (sort.column.isEmpty()) return {};
+    return sort.column + QLatin1Char(',') + (sort.descending ? kDescending : QStringLiteral("Ascending"));
 }
 
 // A whole decimal number from low to high, nothing for anything else.
@@ -116,6 +134,8 @@ WindowSettings LoadSettings() {
         for (qsizetype k = 1; k <= used; ++k)
             ColumnOrder[std::size_t(k)] = fields[k - 1];
     }
+    readSort(ini, QStringLiteral("ListSort"), ChartListSort);
+    readSort(ini, QStringLiteral("ResultSort"), ResultListSort);
 
     ini.setSection(kPlayerSection);
     readBoolean(ini, QStringLiteral("REALTIMELoad"), RealtimeLoad);
@@ -131,9 +151,17 @@ void SaveSettings(const WindowSettings& window) {
     // In one replacement of the file: a process killed in the middle of the
     // save leaves the settings of before or of after, never some of each.
     const QStringList fields(ColumnOrder.begin() + 1, ColumnOrder.end());
-    ini.SetStrings(QList<clsIniFile::Setting>{
-                       {kListSection, QStringLiteral("ColumnHeaders"), fields.join(u',')},
-                       {kPlayerSection, QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad)},
-                       {kPlayerSection, QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad)}} +
-                   windowEntries(window));
+    QList<clsIniFile::Setting> settings{{kListSection, QStringLiteral("ColumnHeaders"), fields.join(u',')}};
+    // A list that was never sorted adds nothing to the file; one sorted before
+    // and now back in catalogue order has its sort emptied.
+    ini.setSection(kListSection);
+    for (const auto& [key, sort] : {std::pair{QStringLiteral("ListSort"), &ChartListSort},
+                                    std::pair{QStringLiteral("ResultSort"), &ResultListSort}}) {
+        const QString text = sortText(*sort);
+        if (!text.isEmpty() || !ini.GetString(key, QString()).isEmpty())
+            settings.append({kListSection, key, text});
+    }
+    settings.append({kPlayerSection, QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad)});
+    settings.append({kPlayerSection, QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad)});
+    ini.SetStrings(settings + windowEntries(window));
 }

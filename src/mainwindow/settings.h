@@ -1,8 +1,8 @@
 #pragma once
 // The settings file "vesk.ini" beside the program: the column order of the
-// chart lists, the two player options and the main window's layout. Read once
-// at start-up, written once at shutdown; a step that fails is skipped and
-// reports nothing.
+// chart lists, the sorts of the chart list and the search results, the two
+// player options and the main window's layout. Read once at start-up, written
+// once at shutdown; a step that fails is skipped and reports nothing.
 
 #include <QRect>
 #include <QString>
@@ -28,9 +28,10 @@ struct WindowSettings {
 // Where the settings live: the program's folder followed by "/vesk.ini".
 QString settingsFilePath();
 
-// Reads ColumnOrder, RealtimeLoad and ArcRealtimeLoad (missing or unreadable
-// values leave what they held), and returns the window's layout.
+// Reads ColumnOrder, ChartListSort, ResultListSort, RealtimeLoad and
+// ArcRealtimeLoad (missing or unreadable values leave what they held), and
+// returns the window's layout.
 WindowSettings LoadSettings();
 
-// Writes the three settings and the window's layout, in one replacement of the file.
+// Writes the settings and the window's layout, in one replacement of the file.
 void SaveSettings(const WindowSettings& window = {});

@@ -99,11 +99,25 @@ struct Tables {
         const char16_t* src = text.utf16();
         qsizetype o = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t u = src[i];
-            if (u < 0x80) {
-                dst[o++] = static_cast<char>(u);
-                continue;
+            if (src[i] < 0x80) {
+                // Runs of ASCII (paths above all) go four units at a time.
+                while (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && i + 4 <= text.size()) {
+                    quint64 four;
+                    std::memcpy(&four, src + i, sizeof four);
+                    if (four & 0xFF80FF80FF80FF80u) break;
+                    const quint32 bytes = quint32((four & 0xFF) | ((four >> 8) & 0xFF00) |
+                                                  ((four >> 16) & 0xFF0000) | ((four >> 24) & 0xFF000000));
+                    std::memcpy(dst + o, &bytes, sizeof bytes);
+                    o += 4;
+                    i += 4;
+                }
+                if (i == text.size()) break;
+                if (src[i] < 0x80) {
+                    dst[o++] = static_cast<char>(src[i]);
+                    continue;
+                }
             }
+            const char16_t u = src[i];
             const quint16 code = fromUnicode[u];
             if (code == 0) return -1;
             if (code < 0x100) {
@@ -193,7 +207,22 @@ template <bool Lossless> QString decodeCp932(QByteArrayView bytes) {
     qsizetype o = 0;
     qsizetype i = 0;
     while (i < n) {
-        // Runs of ASCII (paths, most of many titles) are copied without lookups.
+        // Runs of ASCII (paths, most of many titles) are copied without
+        // lookups, eight bytes at a time where they can be.
+        while (Q_BYTE_ORDER == Q_LITTLE_ENDIAN && i + 8 <= n) {
+            quint64 eight;
+            std::memcpy(&eight, src + i, sizeof eight);
+            if (eight & 0x8080808080808080u) break;
+            for (int half = 0; half < 2; ++half) {
+                // Four bytes become four 16-bit units.
+                quint64 units = (eight >> (32 * half)) & 0xFFFFFFFFu;
+                units = (units | (units << 16)) & 0x0000FFFF0000FFFFu;
+                units = (units | (units << 8)) & 0x00FF00FF00FF00FFu;
+                std::memcpy(dst + o + 4 * half, &units, sizeof units);
+            }
+            o += 8;
+            i += 8;
+        }
         while (i < n && src[i] < 0x80)
             dst[o++] = src[i++];
         if (i == n) break;
@@ -380,6 +409,18 @@ QByteArray encode(QStringView text, qsizetype maxBytes) {
     if (written < 0) return toUtf8Form(text, true, maxBytes);
     out.truncate(maxBytes >= 0 && written > maxBytes ? t.cp932Cut(text, maxBytes) : written);
     return out;
+}
+
+qsizetype encodeInto(QStringView text, char* out, qsizetype maxBytes) {
+    if (text.isEmpty() || text.front() != kUtf8MarkCharacter) {
+        const Tables& t = tables();
+        const qsizetype written = t.writeCp932(text, out);
+        if (written >= 0) return maxBytes >= 0 && written > maxBytes ? t.cp932Cut(text, maxBytes) : written;
+    }
+    // Texts outside code page 932 are few; they take the general way.
+    const QByteArray encoded = encode(text, maxBytes);
+    std::memcpy(out, encoded.constData(), size_t(encoded.size()));
+    return encoded.size();
 }
 
 } // namespace cp932

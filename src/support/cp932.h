@@ -49,6 +49,16 @@ QString decodeLossless(QByteArrayView bytes);
 // character or a UTF-8 sequence.
 QByteArray encode(QStringView text, qsizetype maxBytes = -1);
 
+// The most bytes encode can give for a text: a mark and three bytes per unit.
+constexpr qsizetype maxEncodedSize(qsizetype units) {
+    return 3 + 3 * units;
+}
+
+// Encodes as encode does, into out, which has room for maxEncodedSize(text.size())
+// bytes; gives the number of bytes written. Saves a buffer per text where
+// many texts go into one buffer.
+qsizetype encodeInto(QStringView text, char* out, qsizetype maxBytes = -1);
+
 // True when every character of the text has a code-page-932 form (escaped
 // bytes and form marks included).
 bool canEncode(QStringView text);

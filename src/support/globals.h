@@ -27,6 +27,20 @@ inline bool ArcRealtimeLoad = false;
 // position p; slot 0 is never used.
 inline std::array<QString, 13> ColumnOrder;
 
+// The order the user chose for a list by clicking a column header: the key of
+// the column and the direction; no key is the catalogue's own order. It
+// changes only what the list shows, never the catalogue.
+struct ListSort {
+    QString column;
+    bool descending = false;
+
+    friend bool operator==(const ListSort&, const ListSort&) = default;
+};
+
+// The sorts of the chart list and of the search results, kept in vesk.ini.
+inline ListSort ChartListSort;
+inline ListSort ResultListSort;
+
 inline void resetGlobals() {
     tBMSData = BMSData{};
     oArc.reset();
@@ -34,4 +48,6 @@ inline void resetGlobals() {
     RealtimeLoad = false;
     ArcRealtimeLoad = false;
     ColumnOrder = {};
+    ChartListSort = {};
+    ResultListSort = {};
 }

@@ -60,3 +60,40 @@ TEST(FindMatcher, MatchesExactlyWhatACaseInsensitiveContainsMatches) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<qint32> allMatches(clsBMSList& list, const QString& word) {
+    std::vector<qint32> found;
+    for (qint32 i = list.listFindFirst(word); i != 0; i = list.listFindNext())
+        found.push_back(i);
+    return found;
+}
+
+// The folded texts are made once per change of the catalogue; every kind of
+// change must show in the next search.
+TEST(FindMatcher, FollowsEveryChangeOfTheCatalogue) {
+    clsBMSList list;
+    cattest::addEntry(list, QStringLiteral("Alpha"), 0);
+    cattest::addEntry(list, QStringLiteral("Beta"), 0);
+    EXPECT_EQ(allMatches(list, QStringLiteral("ALP")), std::vector<qint32>{1});
+
+    cattest::addEntry(list, QStringLiteral("Gamma"), 0, QStringLiteral("alpine"));
+    EXPECT_EQ(allMatches(list, QStringLiteral("alp")), (std::vector<qint32>{1, 3})) << "a chart filed at the end";
+
+    list.GetlBMSsData(1);
+    tBMSData.Title = QStringLiteral("Zeta");
+    list.SetlBMSsData(1);
+    EXPECT_EQ(allMatches(list, QStringLiteral("alp")), std::vector<qint32>{3}) << "a chart rewritten";
+
+    list.ListSwap(1, 3);
+    EXPECT_EQ(allMatches(list, QStringLiteral("alp")), std::vector<qint32>{1}) << "charts swapped";
+
+    list.ListRemove(2);
+    EXPECT_EQ(allMatches(list, QStringLiteral("zeta")), std::vector<qint32>{2}) << "a chart removed";
+
+    list.ListClear();
+    EXPECT_TRUE(allMatches(list, QStringLiteral("a")).empty()) << "the catalogue emptied";
+}
+
+} // namespace

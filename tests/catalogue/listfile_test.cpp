@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -455,13 +456,58 @@ TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot) {
     MemoryTreeView tree;
     clsBMSList list;
     list.setOTreeView(&tree);
-    ASSERT_TRUE(list.ListLoad(path, false));
+    RecordingSeams seams;
+    EXPECT_FALSE(list.ListLoad(path, false)) << "a repaired file was damaged";
+    ASSERT_EQ(seams.boxes.size(), 1u) << "and the user is told, as for any damaged file";
+    EXPECT_EQ(seams.boxes[0].text, s("an error occured in list loading process!"));
+    EXPECT_EQ(readFile(path + s(".damaged")), listfile::toBytes(t)) << "what the file held is kept aside";
     EXPECT_EQ(tree.keysInDisplayOrder(),
               QStringList({s("#0"), s("#1"), s("#2"), s("#3"), s("#4"), s("sresult")}));
     EXPECT_EQ(tree.parentKey(s("#2")), s("#1")) << "the loop is opened where it was entered";
     EXPECT_EQ(tree.parentKey(s("#4")), s("#3")) << "a stray branch keeps its shape";
     EXPECT_EQ(cattest::dirIds(list), (std::vector<qint32>{2, 0, 0, 4}));
 }
+
+TEST_F(ListFile, AWholeFileWithGoodIdsIsNoRepair) {
+    clsBMSList saved;
+    fill(saved);
+    ASSERT_TRUE(saved.ListSave(path, true));
+    clsBMSList loaded;
+    RecordingSeams seams;
+    EXPECT_TRUE(loaded.ListLoad(path, false));
+    EXPECT_TRUE(seams.boxes.empty());
+    EXPECT_FALSE(QFile::exists(path + s(".damaged")));
+}
+
+// Entry counts that no file can hold: every folder and every entry that is
+// there whole is kept, and the file is kept aside as damaged.
+class ForgedEntryCount : public ListFile, public ::testing::WithParamInterface<qint32> {};
+
+TEST_P(ForgedEntryCount, KeepsWhatReadsWhole) {
+    clsBMSList saved;
+    fill(saved);
+    QByteArray bytes = listfile::toBytes(saved.tables());
+    const qint32 count = GetParam();
+    for (int i = 0; i < 4; ++i)
+        bytes[listfile::kCountsOffset + 4 + i] = char((quint32(count) >> (8 * i)) & 0xFF);
+    writeFile(path, bytes);
+
+    clsBMSList loaded;
+    RecordingSeams seams;
+    EXPECT_FALSE(loaded.ListLoad(path, false));
+    EXPECT_EQ(seams.boxes.size(), 1u);
+    EXPECT_EQ(loaded.tables().dirs, saved.tables().dirs);
+    EXPECT_EQ(loaded.tables().entries, saved.tables().entries);
+    EXPECT_EQ(readFile(path + s(".damaged")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ForgedEntryCount,
+                         ::testing::Values(std::numeric_limits<qint32>::min(), -1,
+                                           std::numeric_limits<qint32>::max()),
+                         [](const auto& info) {
+                             return info.param < 0 ? "Negative" + std::to_string(-qint64(info.param))
+                                                   : "Positive" + std::to_string(info.param);
+                         });
 
 class ConverterRuns : public ListFile {
 protected:

@@ -236,6 +236,39 @@ TEST(ListFileBytes, TextsOfAnyBytesAreWrittenBackByteForByte) {
     EXPECT_EQ(decoded.tables.entries[1].Title, s("テスト") + kept(0xFF));
 }
 
+TEST(ListFileBytes, ALargeCatalogueIsWrittenAndReadWholeAndInOrder) {
+    // Enough entries to be encoded and decoded in runs on several threads, with texts
+    // that many entries share (one QString, as after a load) and texts that
+    // begin at the same character but are not the same length.
+    static const QChar chars[] = {u'共', u'有', u'の', u'文', u'字'};
+    const QString whole = QString::fromRawData(chars, 5);
+    const QString start = QString::fromRawData(chars, 3);
+    const QString artist = s("アーティスト");
+    CatalogueTables t;
+    t.dirs.emplace_back();
+    t.entries.emplace_back();
+    for (int i = 1; i <= 70000; ++i) {
+        BMSData e;
+        e.Title = i % 2 ? whole : start;
+        e.Artist = artist;
+        e.Genre = QStringLiteral("genre %1").arg(i % 7);
+        e.FileName = QStringLiteral("/charts/%1.bms").arg(i);
+        e.Length = i;
+        t.entries.push_back(e);
+    }
+    const QByteArray bytes = listfile::toBytes(t);
+    const listfile::Decoded decoded = listfile::fromBytes(bytes);
+    ASSERT_TRUE(decoded.complete);
+    EXPECT_EQ(decoded.tables, t);
+
+    // Cut inside the last entry: every entry before it is read, in order.
+    const listfile::Decoded cut = listfile::fromBytes(bytes.first(bytes.size() - 3));
+    EXPECT_FALSE(cut.complete);
+    ASSERT_EQ(cut.tables.entryCount(), 69999);
+    EXPECT_EQ(cut.tables.entries[69999], t.entries[69999]);
+    EXPECT_EQ(cut.tables.entries[35000], t.entries[35000]);
+}
+
 struct CutCase {
     const char* name;
     QString text;
@@ -391,7 +424,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedVariants,
     ::testing::Values(
         DamageCase{"NegativeFolderCount", [](QByteArray& b) { setCount(b, kDirCountAt, -1); }, 0, 0},
-        DamageCase{"NegativeEntryCount", [](QByteArray& b) { setCount(b, kEntryCountAt, -5); }, 0, 0},
+        // A negative entry count is read as far as the data goes too.
+        DamageCase{"NegativeEntryCount", [](QByteArray& b) { setCount(b, kEntryCountAt, -5); }, 2, 3},
+        DamageCase{"LowestEntryCount",
+                   [](QByteArray& b) { setCount(b, kEntryCountAt, std::numeric_limits<qint32>::min()); }, 2,
+                   3},
         DamageCase{"MoreFoldersThanIdsCanName", [](QByteArray& b) { setCount(b, kDirCountAt, 32768); }, 0, 0},
         // The huge count is read as far as the data goes: every entry that is
         // there whole is kept.

@@ -3,6 +3,10 @@
 #include "catalogue_testing.h"
 #include "memoryviews.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +219,78 @@ TEST_F(ListFilling, ChartsInsideArchivesAreBlue) {
     ASSERT_EQ(view.itemCount(), 2);
     EXPECT_EQ(view.itemTextColor(1), 0x0000FFu);
     EXPECT_EQ(view.itemTextColor(2), ListView::kDefaultColor);
+}
+
+// On Linux ">" may stand in a plain file's name too: only a path that does not
+// name an existing file as a whole is a chart inside an archive.
+struct PlaceCase {
+    const char* name;
+    std::vector<const char*> files; // made in a temporary folder; a name ending in "/" is a folder
+    const char* path;               // the entry's file name, in that folder
+    bool blue;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ChartPlace : public ListFilling, public ::testing::WithParamInterface<PlaceCase> {};
+
+TEST_P(ChartPlace, DecidesTheColourOnceAndKeepsIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : GetParam().files) {
+        const QString path = folder.filePath(s(name));
+        if (path.endsWith(QLatin1Char('/'))) {
+            ASSERT_TRUE(QDir().mkpath(path));
+            continue;
+        }
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    addEntry(list, s("chart"), 2, {}, {}, folder.filePath(s(GetParam().path)));
+    list.ExpandList(2);
+    ASSERT_EQ(view.itemCount(), 1);
+    const quint32 colour = GetParam().blue ? 0x0000FFu : ListView::kDefaultColor;
+    EXPECT_EQ(view.itemTextColor(1), colour);
+
+    // Decided once, when first shown, and kept beside the entry: showing the
+    // folder again asks the file system nothing.
+    ASSERT_TRUE(folder.remove());
+    list.ExpandList(2);
+    EXPECT_EQ(view.itemTextColor(1), colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartPlace,
+    ::testing::Values(
+        PlaceCase{"PlainFileWithTheMarkInItsName", {"a > b.bms"}, "a > b.bms", false},
+        PlaceCase{"PlainFileInAFolderWithTheMark", {"x > y/c.bms"}, "x > y/c.bms", false},
+        PlaceCase{"ArchiveForm", {"pack.zip"}, "pack.zip>song/a.bms", true},
+        PlaceCase{
+            "ArchiveFormBesideAFileWithTheMark", {"pack.zip", "pack.zip>b.bms"}, "pack.zip>a.bms", true},
+        PlaceCase{"ArchiveFormInAFolderWithTheMark", {"x > y/", "x > y/p.zip"}, "x > y/p.zip>c.bms", true},
+        PlaceCase{"ArchiveNoLongerThere", {}, "gone.zip>a.bms", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListFilling, PlacesFollowTheEntriesWhenOthersGo) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString plain = folder.filePath(s("a>b.bms"));
+    QFile file(plain);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    addEntry(list, s("archived"), 2, {}, {}, folder.filePath(s("p.zip>a.bms")));
+    addEntry(list, s("plain"), 2, {}, {}, plain);
+    list.ExpandList(2);
+    list.ListRemove(list.lBMSsCount() - 1); // the archived chart
+    // Asked again, the file system would now call the plain chart an archive's.
+    file.close();
+    ASSERT_TRUE(QFile::remove(plain));
+    list.ExpandList(2);
+    ASSERT_EQ(view.itemCount(), 1);
+    EXPECT_EQ(view.itemText(1), s("plain"));
+    EXPECT_EQ(view.itemTextColor(1), ListView::kDefaultColor);
 }
 
 TEST_F(ListFilling, RankAndLengthTexts) {

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -112,6 +113,53 @@ TEST_F(SettingsTest, FewerFieldsLeaveTheLaterSlotsAlone) {
     EXPECT_EQ(ColumnOrder[3], QStringLiteral("Y"));
     EXPECT_EQ(ColumnOrder[5], QStringLiteral("kept"));
 }
+
+TEST_F(SettingsTest, SortsOfTheTwoListsComeBackAndAnEndedSortIsEmptied) {
+    ChartListSort = {QStringLiteral("TITLE"), true};
+    ResultListSort = {QStringLiteral("BPM"), false};
+    SaveSettings();
+    EXPECT_TRUE(readIni().contains("ListSort=TITLE,Descending\r\nResultSort=BPM,Ascending\r\n"));
+    resetGlobals();
+    LoadSettings();
+    EXPECT_EQ(ChartListSort, (ListSort{QStringLiteral("TITLE"), true}));
+    EXPECT_EQ(ResultListSort, (ListSort{QStringLiteral("BPM"), false}));
+
+    // Back in catalogue order: the next start must not sort again.
+    ChartListSort = {};
+    SaveSettings();
+    resetGlobals();
+    LoadSettings();
+    EXPECT_EQ(ChartListSort, ListSort{});
+    EXPECT_EQ(ResultListSort, (ListSort{QStringLiteral("BPM"), false}));
+}
+
+struct SortCase {
+    const char* name;
+    QByteArray line;
+    ListSort sort;
+};
+
+void PrintTo(const SortCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SortSetting : public SettingsTest, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(SortSetting, Reads) {
+    writeIni("[listsettings]\n" + GetParam().line + "\n");
+    LoadSettings();
+    EXPECT_EQ(ChartListSort, GetParam().sort);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SortSetting,
+    ::testing::Values(
+        SortCase{"DescendingInAnyCase", "listsort=LENGTH,descending", {QStringLiteral("LENGTH"), true}},
+        SortCase{"AnythingElseAscending", "ListSort=ARTIST,down", {QStringLiteral("ARTIST"), false}},
+        SortCase{"KeyAlone", "ListSort=GENRE", {QStringLiteral("GENRE"), false}},
+        SortCase{"BlanksAround", "ListSort= BPM , Descending ", {QStringLiteral("BPM"), true}},
+        SortCase{"EmptyIsNone", "ListSort=", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct ToggleCase {
     const char* name;

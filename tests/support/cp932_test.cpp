@@ -235,6 +235,25 @@ TEST(Cp932, CutTextsAreThePrefixThatFitsAndStayAsTheyAre) {
     }
 }
 
+TEST(Cp932, EncodingInPlaceWritesWhatEncodeGives) {
+    // Random texts of both kinds, kept bytes and form marks among them, and
+    // texts with runs of ASCII of every length, whole and cut.
+    RandomBytes random(31);
+    std::vector<QString> texts{QString(), QStringLiteral("/home/player/BMS/pack01/song.bme"),
+                               QStringLiteral("abcdefgh曲名ijk"), QStringLiteral("é in a path"),
+                               QString(QChar(0xFEFF)) + QStringLiteral("ascii behind a mark")};
+    for (int n = 0; n < 20000; ++n)
+        texts.push_back(cp932::decodeLossless(random.next()));
+    for (const QString& text : texts) {
+        for (const qsizetype limit : {qsizetype(-1), qsizetype(3), text.size()}) {
+            const QByteArray expected = cp932::encode(text, limit);
+            QByteArray out(cp932::maxEncodedSize(text.size()), '\0');
+            const qsizetype written = cp932::encodeInto(text, out.data(), limit);
+            ASSERT_EQ(hex(out.first(written)), hex(expected)) << "limit " << limit;
+        }
+    }
+}
+
 TEST(Cp932, KeptLeadByteIsNotTakenForHalfACharacterWhenCut) {
     // The last byte 82 stands alone: a cut at three bytes keeps it.
     const QString text = QStringLiteral("aあ") + kept(0x82);
