@@ -12,6 +12,7 @@
 #include "catalogue/tables.h"
 #include "support/records.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringMatcher>
 #include <functional>
@@ -26,6 +27,8 @@ class TreeView;
 struct ImportSession;
 
 class clsBMSList {
+    Q_DECLARE_TR_FUNCTIONS(clsBMSList)
+
 public:
     // Folder ids 16 bits wide travel through the import and the records, so
     // no more folders than this can be made.

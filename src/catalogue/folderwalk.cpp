@@ -27,7 +27,7 @@ void clsBMSList::SeekAdd(const QString& Fold, qint32 toDir) {
 void clsBMSList::SearchFolder(QString& sSourcepath, const QString& sFileType, qint16 atDir) {
     const ImportScope scope(*this);
     ImportSession& session = scope.session();
-    session.status.show(QStringLiteral("検索中...") + sSourcepath);
+    session.status.show(tr("検索中...") + sSourcepath);
     platform::doEvents();
     if (importStopped()) return;
 

@@ -87,7 +87,7 @@ void clsBMSList::ListAdd(const QString& Filename, qint32 toDir) {
         return;
     }
     if (!isArchiveExtension(modSub::GetExtStr(Filename))) {
-        scope.session().status.show(QStringLiteral("BMS読み込み中... ") + Filename);
+        scope.session().status.show(tr("BMS読み込み中... ") + Filename);
         scope.session().scans.add({Filename, Filename, toDir, ChartCopy::Plain});
         return;
     }

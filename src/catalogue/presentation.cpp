@@ -17,22 +17,23 @@ const QString kSearchKey = QStringLiteral("sresult");
 
 struct ColumnSpec {
     QString key;
-    QString caption;
+    const char* caption; // translated when the columns are made
     int width;
     ColumnAlign align;
 };
 
 const std::array<ColumnSpec, 9>& columnSpecs() {
     static const std::array<ColumnSpec, 9> specs{{
-        {QStringLiteral("TITLE"), QStringLiteral("Title"), 200, ColumnAlign::Left},
-        {QStringLiteral("ARTIST"), QStringLiteral("Artist"), 150, ColumnAlign::Left},
-        {QStringLiteral("GENRE"), QStringLiteral("Genre"), 150, ColumnAlign::Left},
-        {QStringLiteral("BPM"), QStringLiteral("BPM"), 30, ColumnAlign::Right},
-        {QStringLiteral("PLAYER"), QStringLiteral("Player"), 20, ColumnAlign::Left},
-        {QStringLiteral("PLAYLEVEL"), QStringLiteral("Level"), 20, ColumnAlign::Right},
-        {QStringLiteral("PLAYRANK"), QStringLiteral("Rank"), 60, ColumnAlign::Left},
-        {QStringLiteral("LENGTH"), QStringLiteral("Length"), 40, ColumnAlign::Left},
-        {QStringLiteral("FILENAME"), QStringLiteral("Filename"), ListView::kDefaultWidth, ColumnAlign::Left},
+        {QStringLiteral("TITLE"), QT_TRANSLATE_NOOP("clsBMSList", "Title"), 200, ColumnAlign::Left},
+        {QStringLiteral("ARTIST"), QT_TRANSLATE_NOOP("clsBMSList", "Artist"), 150, ColumnAlign::Left},
+        {QStringLiteral("GENRE"), QT_TRANSLATE_NOOP("clsBMSList", "Genre"), 150, ColumnAlign::Left},
+        {QStringLiteral("BPM"), QT_TRANSLATE_NOOP("clsBMSList", "BPM"), 30, ColumnAlign::Right},
+        {QStringLiteral("PLAYER"), QT_TRANSLATE_NOOP("clsBMSList", "Player"), 20, ColumnAlign::Left},
+        {QStringLiteral("PLAYLEVEL"), QT_TRANSLATE_NOOP("clsBMSList", "Level"), 20, ColumnAlign::Right},
+        {QStringLiteral("PLAYRANK"), QT_TRANSLATE_NOOP("clsBMSList", "Rank"), 60, ColumnAlign::Left},
+        {QStringLiteral("LENGTH"), QT_TRANSLATE_NOOP("clsBMSList", "Length"), 40, ColumnAlign::Left},
+        {QStringLiteral("FILENAME"), QT_TRANSLATE_NOOP("clsBMSList", "Filename"), ListView::kDefaultWidth,
+         ColumnAlign::Left},
     }};
     return specs;
 }
@@ -60,10 +61,9 @@ void clsBMSList::ShowStatus(const QString& text) {
 void clsBMSList::InitTree() {
     if (!treeView_) return;
     treeView_->clearNodes();
-    if (treeView_->addNode({}, kRootKey, QStringLiteral("BMSルート"), QStringLiteral("ROOT"),
-                           QStringLiteral("ROOT")))
+    if (treeView_->addNode({}, kRootKey, tr("BMSルート"), QStringLiteral("ROOT"), QStringLiteral("ROOT")))
         treeView_->setNodeTag(kRootKey, QStringLiteral("root"));
-    if (treeView_->addNode({}, kSearchKey, QStringLiteral("検索結果"), QStringLiteral("SRESULT"),
+    if (treeView_->addNode({}, kSearchKey, tr("検索結果"), QStringLiteral("SRESULT"),
                            QStringLiteral("SRESULT")))
         treeView_->setNodeTag(kSearchKey, QStringLiteral("sresult"));
 }
@@ -73,7 +73,7 @@ void clsBMSList::InitColumns() {
     listView_->clearItems();
     listView_->clearColumns();
     for (const ColumnSpec& column : columnSpecs()) {
-        listView_->addColumn(column.key, column.caption, column.width, column.align);
+        listView_->addColumn(column.key, tr(column.caption), column.width, column.align);
         // Artist and genre lead the default order.
         if (column.key == QLatin1String("ARTIST"))
             listView_->setColumnDisplayPosition(column.key, 1);
@@ -84,7 +84,7 @@ void clsBMSList::InitColumns() {
 }
 
 void clsBMSList::ExpandTree() {
-    ShowStatus(QStringLiteral("ツリーを展開しています..."));
+    ShowStatus(tr("ツリーを展開しています..."));
     if (treeView_) {
         // Parents before children whatever their ids; a node that exists
         // already keeps its place, text and state.
@@ -100,7 +100,7 @@ void clsBMSList::ExpandTree() {
 }
 
 void clsBMSList::ExpandList(qint32 FOLDER) {
-    ShowStatus(QStringLiteral("リストを展開しています..."));
+    ShowStatus(tr("リストを展開しています..."));
     if (listView_) {
         const std::array<ColumnSpec, 9>& columns = columnSpecs();
         listView_->beginUpdate();

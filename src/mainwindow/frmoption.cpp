@@ -56,21 +56,21 @@ QCheckBox* makeCheckBox(const QString& text, const QRect& place, const QFont& fo
 
 frmOption::frmOption(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(QStringLiteral("vesk Option"));
+    setWindowTitle(tr("vesk Option"));
     setFont(uifonts::japanese(9));
     setFixedSize(kSize);
 
-    chkOpts[0] = makeCheckBox(QStringLiteral("リアルタイムロード(&R)"), QRect(8, 8, 145, 16),
-                              uifonts::japanese(9, true), this);
-    lblCap[0] = makeLabel(QStringLiteral("WAVファイルを再生中に読み込みます。再生開始までのレスポンスは\n"
-                                         "非常に高いですが、読み込み時間が長いと演奏がもたります。"),
+    chkOpts[0] =
+        makeCheckBox(tr("リアルタイムロード(&R)"), QRect(8, 8, 145, 16), uifonts::japanese(9, true), this);
+    lblCap[0] = makeLabel(tr("WAVファイルを再生中に読み込みます。再生開始までのレスポンスは\n"
+                             "非常に高いですが、読み込み時間が長いと演奏がもたります。"),
                           QPoint(26, 24), this);
-    chkOpts[1] = makeCheckBox(QStringLiteral("[アーカイブ時] 必要ファイルだけ展開(&A)"),
-                              QRect(24, 56, 233, 16), font(), this);
-    lblCap[1] = makeLabel(QStringLiteral("ちなみに言っておきますが、それ相応のスペックが要求されます(^^;"),
-                          QPoint(42, 72), this);
+    chkOpts[1] =
+        makeCheckBox(tr("[アーカイブ時] 必要ファイルだけ展開(&A)"), QRect(24, 56, 233, 16), font(), this);
+    lblCap[1] =
+        makeLabel(tr("ちなみに言っておきますが、それ相応のスペックが要求されます(^^;"), QPoint(42, 72), this);
 
-    frArcInfo = new QGroupBox(QStringLiteral("information"), this);
+    frArcInfo = new QGroupBox(tr("information"), this);
     frArcInfo->setGeometry(16, 104, 329, 81);
     txtArcInfo = new QPlainTextEdit(frArcInfo);
     txtArcInfo->setGeometry(7, 13, 316, 61);
@@ -81,7 +81,7 @@ frmOption::frmOption(QWidget* owner)
     face.setColor(QPalette::Base, palette().color(QPalette::Button));
     txtArcInfo->setPalette(face);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setGeometry(368, 160, 88, 24);
     cmdOK->setDefault(true);
 
@@ -97,8 +97,8 @@ frmOption::frmOption(QWidget* owner)
 }
 
 QString frmOption::ArcInfoText() {
-    QString text = QStringLiteral("[認識ファイル形式]\n ") + clsBMSList::ImportPatterns() +
-                   QStringLiteral("\n[アーカイバDLLのバージョン]\n");
+    QString text = tr("[認識ファイル形式]") + QStringLiteral("\n ") + clsBMSList::ImportPatterns() +
+                   QLatin1Char('\n') + tr("[アーカイバDLLのバージョン]") + QLatin1Char('\n');
     // Every layer is served by libarchive.
     const QString credit = QStringLiteral(" by ") + QString::fromUtf8(archive_version_string());
     for (const Layer& layer : kLayers) {
@@ -108,7 +108,7 @@ QString frmOption::ArcInfoText() {
             text += QLocale::system().toString(version / 100.0, 'f', 2) + credit + QLatin1Char('\n');
         } catch (const std::exception&) {
             // A layer that cannot be reached says so on its line; the next is asked all the same.
-            text += QStringLiteral("Not Installed\n");
+            text += tr("Not Installed") + QLatin1Char('\n');
         }
     }
     return text;
