@@ -6,9 +6,11 @@
 #include "archive/carcunzip.h"
 #include "catalogue/bmslist.h"
 #include "mainwindow/fonts.h"
+#include "mainwindow/settings.h"
 #include "support/globals.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -58,7 +60,6 @@ frmOption::frmOption(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(tr("vesk Option"));
     setFont(uifonts::japanese(9));
-    setFixedSize(kSize);
 
     chkOpts[0] =
         makeCheckBox(tr("リアルタイムロード(&R)"), QRect(8, 8, 145, 16), uifonts::japanese(9, true), this);
@@ -81,6 +82,18 @@ frmOption::frmOption(QWidget* owner)
     face.setColor(QPalette::Base, palette().color(QPalette::Button));
     txtArcInfo->setPalette(face);
 
+    lblLanguage = makeLabel(tr("言語(&L):"), QPoint(368, 104), this);
+    cboLanguage = new QComboBox(this);
+    // The languages are named in their own words, so that each reader finds theirs.
+    cboLanguage->addItem(tr("システム"), int(language::Choice::System));
+    cboLanguage->addItem(QStringLiteral("日本語"), int(language::Choice::Japanese));
+    cboLanguage->addItem(QStringLiteral("English"), int(language::Choice::English));
+    cboLanguage->setToolTip(tr("次回の起動から使われます"));
+    cboLanguage->move(368, 120);
+    cboLanguage->resize(cboLanguage->sizeHint().expandedTo(QSize(96, 0)));
+    cboLanguage->setCurrentIndex(cboLanguage->findData(int(LanguageChoice)));
+    lblLanguage->setBuddy(cboLanguage);
+
     cmdOK = new QPushButton(tr("OK"), this);
     cmdOK->setGeometry(368, 160, 88, 24);
     cmdOK->setDefault(true);
@@ -94,6 +107,9 @@ frmOption::frmOption(QWidget* owner)
     // A box set to the state it had already reports no click.
     chkOpts_Click();
     txtArcInfo->setPlainText(ArcInfoText());
+    // At least its first size; larger where the texts of a language need it,
+    // so that none is cut off.
+    setFixedSize(kSize.expandedTo(QSize(childrenRect().right() + 8, childrenRect().bottom() + 8)));
 }
 
 QString frmOption::ArcInfoText() {
@@ -124,5 +140,6 @@ void frmOption::cmdOK_Click() {
     RealtimeLoad = chkOpts[0]->isChecked();
     // Stored also while greyed; the player uses it only with realtime load.
     ArcRealtimeLoad = chkOpts[1]->isChecked();
+    LanguageChoice = language::Choice(cboLanguage->currentData().toInt());
     accept();
 }

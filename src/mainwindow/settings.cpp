@@ -15,6 +15,8 @@ namespace {
 const QString kListSection = QStringLiteral("ListSettings");
 const QString kPlayerSection = QStringLiteral("kwo:01");
 const QString kWindowSection = QStringLiteral("Window");
+const QString kInterfaceSection = QStringLiteral("Interface");
+const QString kLanguage = QStringLiteral("Language");
 
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
@@ -95,10 +97,21 @@ QList<clsIniFile::Setting> windowEntries(const WindowSettings& window) {
     return entries;
 }
 
+std::optional<language::Choice> languageValue(clsIniFile& ini) {
+    ini.setSection(kInterfaceSection);
+    return language::choiceOf(ini.GetString(kLanguage, QString()));
+}
+
 } // namespace
 
 QString settingsFilePath() {
     return platform::programFolder() + QStringLiteral("/vesk.ini");
+}
+
+language::Choice LoadLanguageChoice() {
+    clsIniFile ini;
+    ini.setFilename(settingsFilePath());
+    return languageValue(ini).value_or(language::Choice::System);
 }
 
 WindowSettings LoadSettings() {
@@ -121,6 +134,8 @@ WindowSettings LoadSettings() {
     readBoolean(ini, QStringLiteral("REALTIMELoad"), RealtimeLoad);
     readBoolean(ini, QStringLiteral("ARCREALTIMELoad"), ArcRealtimeLoad);
 
+    if (const std::optional<language::Choice> choice = languageValue(ini)) LanguageChoice = *choice;
+
     ini.setSection(kWindowSection);
     return readWindow(ini);
 }
@@ -131,9 +146,11 @@ void SaveSettings(const WindowSettings& window) {
     // In one replacement of the file: a process killed in the middle of the
     // save leaves the settings of before or of after, never some of each.
     const QStringList fields(ColumnOrder.begin() + 1, ColumnOrder.end());
-    ini.SetStrings(QList<clsIniFile::Setting>{
-                       {kListSection, QStringLiteral("ColumnHeaders"), fields.join(u',')},
-                       {kPlayerSection, QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad)},
-                       {kPlayerSection, QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad)}} +
-                   windowEntries(window));
+    QList<clsIniFile::Setting> settings{
+        {kListSection, QStringLiteral("ColumnHeaders"), fields.join(u',')},
+        {kPlayerSection, QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad)},
+        {kPlayerSection, QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad)}};
+    if (LanguageChoice != language::Choice::System || languageValue(ini))
+        settings.append({kInterfaceSection, kLanguage, language::settingText(LanguageChoice)});
+    ini.SetStrings(settings + windowEntries(window));
 }
