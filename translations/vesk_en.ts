@@ -45,6 +45,21 @@ folder.
     </message>
 </context>
 <context>
+    <name>ProgressDisplay</name>
+    <message>
+        <source>中止</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>取り込みを中止します。見つかった曲は登録されます (Esc)</source>
+        <translation>Stops the import; the charts found so far are kept (Esc)</translation>
+    </message>
+    <message>
+        <source>登録 %1 曲、検索 %2 フォルダ: %3</source>
+        <translation>%1 charts filed, %2 folders walked: %3</translation>
+    </message>
+</context>
+<context>
     <name>cArc</name>
     <message>
         <source>&apos;%1&apos; のﾊﾝﾄﾞﾙの取得に失敗したのサ<byte value="xd"/>ヽ( ´ー｀)丿ﾌｯ</source>

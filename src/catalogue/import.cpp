@@ -45,6 +45,7 @@ void clsBMSList::fileScannedEntry(BMSData&& entry) {
     if (!validDir(entry.DirID)) entry.DirID = 0;
     if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(std::move(entry));
+    if (progress_.chartFiled) progress_.chartFiled();
 }
 
 void clsBMSList::finishImport() {

@@ -10,6 +10,7 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/fonts.h"
 #include "mainwindow/picturepanel.h"
+#include "mainwindow/progressdisplay.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -179,6 +180,7 @@ void frmMain::createPanes() {
     picStTitle = makePanel(client_, QRect(0, 0, 0, kTitleHeight));
     lvwTemp = new ListControl(client_);
     picStatus = makePanel(client_, QRect(0, 0, 0, kStatusHeight));
+    importProgress = new ProgressDisplay(client_);
 }
 
 void frmMain::createSearchPanel() {

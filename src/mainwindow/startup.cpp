@@ -39,9 +39,11 @@ void frmMain::listNew() {
     blist->setOListView(lvwList);
     blist->ListClear();
     blist->setEntriesRemovedHandler([this](const EntryRemoval& removal) { blist_EntriesRemoved(removal); });
+    watchImportProgress(*blist);
     btemp = std::make_unique<clsBMSList>();
     btemp->setOListView(lvwTemp);
     btemp->ListClear();
+    watchImportProgress(*btemp);
     bsresult = std::make_unique<clsBMSList>();
     bsresult->setOListView(lvwSResult);
     bsresult->ListClear();
