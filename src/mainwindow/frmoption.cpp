@@ -109,7 +109,10 @@ frmOption::frmOption(QWidget* owner)
     txtArcInfo->setPlainText(ArcInfoText());
     // At least its first size; larger where the texts of a language need it,
     // so that none is cut off.
-    setFixedSize(kSize.expandedTo(QSize(childrenRect().right() + 8, childrenRect().bottom() + 8)));
+    QRect used;
+    for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        used |= child->geometry();
+    setFixedSize(kSize.expandedTo(QSize(used.right() + 8, used.bottom() + 8)));
 }
 
 QString frmOption::ArcInfoText() {
