@@ -79,9 +79,10 @@ QString ProgressDisplay::text() const {
 }
 
 void ProgressDisplay::appear() {
-    refresh();
     raise();
     show();
+    // Once shown, when the label has its width to fit the text in.
+    refresh();
     escape_->setEnabled(true);
     refreshTimer_->start();
 }
