@@ -1,6 +1,6 @@
 # `cpack -G DEB` in the build folder makes a Debian package of everything the
-# install rules put in place: the two programs, the desktop entry, the icons
-# and the software centres' description. Its dependencies are what
+# install rules put in place: the two programs, the desktop entry, the icons,
+# the software centres' description and the English translation. Its dependencies are what
 # dpkg-shlibdeps finds the programs linked against, so they follow the
 # libraries of the machine that built it.
 
@@ -21,7 +21,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's texts are Japanese; without a Japanese font they show as boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
+# Japanese texts (the window's under a Japanese locale, and the names in many
+# catalogues) show as boxes without a Japanese font.
+# Qt's own texts in its standard dialogs are Japanese with its translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
 
 include(CPack)

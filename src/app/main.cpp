@@ -2,6 +2,7 @@
 // whole program; the command line only asks for the version or the usage.
 #include "app/commandline.h"
 #include "mainwindow/frmmain.h"
+#include "mainwindow/language.h"
 #include "mainwindow/terminationsignals.h"
 #include "support/locale.h"
 
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
     // Lets the desktop match the window to vesk.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vesk"));
+    // Before the window makes its texts; after the names, which say where
+    // the settings file of an installed copy lives.
+    language::installChosen();
 
     frmMain window;
     window.startUp();

@@ -6,6 +6,8 @@
 #include "support/errors.h"
 #include "support/platform.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Closes an open archive however the enumeration ends.
@@ -26,8 +28,7 @@ private:
 };
 
 QString openFailureText(const QString& path) {
-    return QLatin1Char('\'') + path + QStringLiteral("' のﾊﾝﾄﾞﾙの取得に失敗したのサ") + QLatin1Char('\r') +
-           QStringLiteral("ヽ( ´ー｀)丿ﾌｯ");
+    return QCoreApplication::translate("cArc", "'%1' のﾊﾝﾄﾞﾙの取得に失敗したのサ\rヽ( ´ー｀)丿ﾌｯ").arg(path);
 }
 
 } // namespace

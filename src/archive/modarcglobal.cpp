@@ -9,6 +9,7 @@
 #include "support/globals.h"
 #include "support/platform.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 namespace modArcGlobal {
@@ -34,7 +35,7 @@ QString ScratchFolder() {
 }
 
 void CleanScratchFolder() {
-    platform::status(QStringLiteral("Cleaning up Temprary directory..."));
+    platform::status(QCoreApplication::translate("modArcGlobal", "Cleaning up Temprary directory..."));
     // Without a private temporary folder nothing was extracted, and a scratch
     // folder relative to the working folder is not ours to empty.
     if (sTempPath.isEmpty()) return;

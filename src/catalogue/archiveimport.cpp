@@ -116,13 +116,12 @@ void clsBMSList::SeekArcAdd(const QString& Filename, qint32 toDir) {
     std::vector<BMSData> entries = scanChartJobs(jobs);
 
     if (budget.reached()) {
-        scope.session().notice =
-            QStringLiteral("展開が上限の %1 MB に達したため、書庫の残りは読み込みませんでした: ")
-                .arg(arc::kMaxExtractBytes >> 20) +
-            Filename;
+        scope.session().notice = tr("展開が上限の %1 MB に達したため、書庫の残りは読み込みませんでした: ")
+                                     .arg(arc::kMaxExtractBytes >> 20) +
+                                 Filename;
     }
     for (BMSData& entry : entries) {
-        scope.session().status.show(QStringLiteral("BMS読み込み中... ") + entry.FileName);
+        scope.session().status.show(tr("BMS読み込み中... ") + entry.FileName);
         scope.session().scans.addScanned(std::move(entry));
     }
     scope.session().status.show(QString());

@@ -15,6 +15,7 @@
 #include "catalogue/tables.h"
 #include "support/records.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ class TreeView;
 struct ImportSession;
 
 class clsBMSList {
+    Q_DECLARE_TR_FUNCTIONS(clsBMSList)
+
 public:
     // Folder ids 16 bits wide travel through the import and the records, so
     // no more folders than this can be made.
@@ -131,6 +134,13 @@ public:
     // State of a running import and of the find.
     qint16 iAtDir = 0;
     qint32 lDropDir = 0;
+    // Told of a running import's progress: each folder its walk enters and
+    // each chart it files.
+    struct ImportProgressHandlers {
+        std::function<void(const QString& folder)> folderEntered;
+        std::function<void()> chartFiled;
+    };
+    void setImportProgressHandlers(ImportProgressHandlers handlers) { progress_ = std::move(handlers); }
     // True while an import walks folders or archives. The walk lets the window
     // process its messages, so handlers that renumber, move or replace folders
     // must not run meanwhile.
@@ -179,6 +189,7 @@ private:
     CatalogueTables tables_;
     int importDepth_ = 0;                    // nested imports under way
     std::unique_ptr<ImportSession> session_; // while importDepth_ > 0
+    ImportProgressHandlers progress_;
     QString unreadList_; // absolute path of a failed list file left in place; empty for none
     qint32 lFindPos_ = 0;
     QString sFindWord_;

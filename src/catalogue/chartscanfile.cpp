@@ -65,7 +65,7 @@ void scanChartFrom(const QString& file, const QString& Path, qint32 toDir, Chart
 }
 
 void clsBMSList::ScanChart(const QString& Path, qint32 Index, qint32 toDir) {
-    ShowStatus(QStringLiteral("BMS読み込み中... ") + Path);
+    ShowStatus(tr("BMS読み込み中... ") + Path);
     // Import always hands over a fresh slot; any other index has no entry to
     // fill, and the scan still runs so that an extracted copy is removed.
     BMSData unfiled;

@@ -58,15 +58,15 @@ constexpr size_t kRankAllDivisor = 4;
 
 const std::array<EntryColumns::Spec, EntryColumns::kColumns>& EntryColumns::specs() {
     static const std::array<Spec, kColumns> specs{{
-        {QStringLiteral("TITLE"), QStringLiteral("Title"), 200, ColumnAlign::Left},
-        {QStringLiteral("ARTIST"), QStringLiteral("Artist"), 150, ColumnAlign::Left},
-        {QStringLiteral("GENRE"), QStringLiteral("Genre"), 150, ColumnAlign::Left},
-        {QStringLiteral("BPM"), QStringLiteral("BPM"), 30, ColumnAlign::Right},
-        {QStringLiteral("PLAYER"), QStringLiteral("Player"), 20, ColumnAlign::Left},
-        {QStringLiteral("PLAYLEVEL"), QStringLiteral("Level"), 20, ColumnAlign::Right},
-        {QStringLiteral("PLAYRANK"), QStringLiteral("Rank"), 60, ColumnAlign::Left},
-        {QStringLiteral("LENGTH"), QStringLiteral("Length"), 40, ColumnAlign::Left},
-        {QStringLiteral("FILENAME"), QStringLiteral("Filename"), ListView::kDefaultWidth, ColumnAlign::Left},
+        {QStringLiteral("TITLE"), QT_TRANSLATE_NOOP("clsBMSList", "Title"), 200, ColumnAlign::Left},
+        {QStringLiteral("ARTIST"), QT_TRANSLATE_NOOP("clsBMSList", "Artist"), 150, ColumnAlign::Left},
+        {QStringLiteral("GENRE"), QT_TRANSLATE_NOOP("clsBMSList", "Genre"), 150, ColumnAlign::Left},
+        {QStringLiteral("BPM"), QT_TRANSLATE_NOOP("clsBMSList", "BPM"), 30, ColumnAlign::Right},
+        {QStringLiteral("PLAYER"), QT_TRANSLATE_NOOP("clsBMSList", "Player"), 20, ColumnAlign::Left},
+        {QStringLiteral("PLAYLEVEL"), QT_TRANSLATE_NOOP("clsBMSList", "Level"), 20, ColumnAlign::Right},
+        {QStringLiteral("PLAYRANK"), QT_TRANSLATE_NOOP("clsBMSList", "Rank"), 60, ColumnAlign::Left},
+        {QStringLiteral("LENGTH"), QT_TRANSLATE_NOOP("clsBMSList", "Length"), 40, ColumnAlign::Left},
+        {QStringLiteral("FILENAME"), QT_TRANSLATE_NOOP("clsBMSList", "Filename"), ListView::kDefaultWidth, ColumnAlign::Left},
     }};
     return specs;
 }

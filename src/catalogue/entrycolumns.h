@@ -18,7 +18,7 @@ class EntryColumns final : public ListRowSource {
 public:
     struct Spec {
         QString key;
-        QString caption;
+        const char* caption; // translated in clsBMSList's context when the columns are made
         int width;
         ColumnAlign align;
     };

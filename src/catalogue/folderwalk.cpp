@@ -27,7 +27,7 @@ void clsBMSList::SeekAdd(const QString& Fold, qint32 toDir) {
 void clsBMSList::SearchFolder(QString& sSourcepath, const QString& sFileType, qint16 atDir) {
     const ImportScope scope(*this);
     ImportSession& session = scope.session();
-    session.status.show(QStringLiteral("検索中...") + sSourcepath);
+    session.status.show(tr("検索中...") + sSourcepath);
     platform::doEvents();
     if (importStopped()) return;
 
@@ -41,6 +41,7 @@ void clsBMSList::SearchFolder(QString& sSourcepath, const QString& sFileType, qi
     const std::optional<FolderListing> listing = listFolder(sSourcepath);
     if (!listing || session.walked.contains(listing->identity)) return;
     session.walked.insert(listing->identity);
+    if (progress_.folderEntered) progress_.folderEntered(sSourcepath);
 
     // The folder's own files count as inside the walk too: a name among them
     // that is no file is looked for as a folder, and that look must not

@@ -46,6 +46,7 @@ void clsBMSList::fileScannedEntry(BMSData&& entry) {
     if (!validDir(entry.DirID)) entry.DirID = 0;
     if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(std::move(entry));
+    if (progress_.chartFiled) progress_.chartFiled();
 }
 
 void clsBMSList::finishImport() {
@@ -88,7 +89,7 @@ void clsBMSList::ListAdd(const QString& Filename, qint32 toDir) {
         return;
     }
     if (!isArchiveExtension(modSub::GetExtStr(Filename))) {
-        scope.session().status.show(QStringLiteral("BMS読み込み中... ") + Filename);
+        scope.session().status.show(tr("BMS読み込み中... ") + Filename);
         scope.session().scans.add({Filename, Filename, toDir, ChartCopy::Plain});
         return;
     }

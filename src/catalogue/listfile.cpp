@@ -19,7 +19,10 @@
 namespace {
 
 const QString kConverterResult = QStringLiteral("cvtemp.$$$");
-const QString kErrorTitle = QStringLiteral("error");
+
+QString errorTitle() {
+    return clsBMSList::tr("error");
+}
 
 QString converterResultPath() {
     return platform::programFolder() + QLatin1Char('/') + kConverterResult;
@@ -78,8 +81,8 @@ bool runConverter(const QString& listFile) {
     return true;
 }
 
-QString elapsedText(qint64 start) {
-    return QString::number(platform::tickCount() - start) + QStringLiteral("ms)");
+QString elapsedMs(qint64 start) {
+    return QString::number(platform::tickCount() - start);
 }
 
 QString absolutePath(const QString& path) {
@@ -91,15 +94,16 @@ QString absolutePath(const QString& path) {
 QString clsBMSList::keepFailedList(const QString& Filename) {
     if (keepDamagedCopy(Filename)) return {};
     if (const auto aside = support::moveAside(Filename, QStringLiteral(".unreadable")))
-        return QStringLiteral("\nThe list file was moved, unchanged, to ") + *aside + QLatin1Char('.');
+        return QLatin1Char('\n') + tr("The list file was moved, unchanged, to %1.").arg(*aside);
     if (!QFileInfo::exists(Filename)) return {};
     unreadList_ = absolutePath(Filename);
-    return QStringLiteral("\nThe list file could not be moved aside either: it stays as it is at ") +
-           Filename + QStringLiteral(" and is not saved over when vesk ends.");
+    return QLatin1Char('\n') + tr("The list file could not be moved aside either: it stays as it is at %1 "
+                                  "and is not saved over when vesk ends.")
+                                   .arg(Filename);
 }
 
 bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
-    ShowStatus(QStringLiteral("保存しています..."));
+    ShowStatus(tr("保存しています..."));
     const qint64 start = platform::tickCount();
 
     // A failed save leaves the previous list as it was.
@@ -107,19 +111,19 @@ bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
     // The user chose to replace the file that could not be read.
     if (ok && absolutePath(Filename) == unreadList_) unreadList_.clear();
 
-    ShowStatus(QStringLiteral("保存完了(") + elapsedText(start));
+    ShowStatus(tr("保存完了(%1ms)").arg(elapsedMs(start)));
     if (!ok && !IgnoreError)
-        platform::messageBox(QStringLiteral("an error occured in list saving process!"), kErrorTitle,
+        platform::messageBox(tr("an error occured in list saving process!"), errorTitle(),
                              platform::MsgIcon::Error);
     return ok;
 }
 
 bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
-    ShowStatus(QStringLiteral("リストを開いています..."));
+    ShowStatus(tr("リストを開いています..."));
     if (!modGeneral::FileExists(Filename)) {
         if (!IgnoreError)
-            platform::messageBox(QStringLiteral("listfile ") + Filename + QStringLiteral("is not exist."),
-                                 kErrorTitle, platform::MsgIcon::Exclamation);
+            platform::messageBox(tr("listfile %1is not exist.").arg(Filename), errorTitle(),
+                                 platform::MsgIcon::Exclamation);
         return false;
     }
     ListClear();
@@ -154,11 +158,11 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
     if (absolutePath(Filename) == unreadList_) unreadList_.clear();
     const QString kept = ok ? QString() : keepFailedList(Filename);
     ExpandTree();
-    ShowStatus(QStringLiteral("読み込み完了(") + elapsedText(start));
+    ShowStatus(tr("読み込み完了(%1ms)").arg(elapsedMs(start)));
 
     if (modGeneral::FileExists(converterResultPath())) QFile::remove(converterResultPath());
     if (!ok && !IgnoreError)
-        platform::messageBox(QStringLiteral("an error occured in list loading process!") + kept, kErrorTitle,
+        platform::messageBox(tr("an error occured in list loading process!") + kept, errorTitle(),
                              platform::MsgIcon::Error);
     return ok;
 }
@@ -167,8 +171,9 @@ bool clsBMSList::ListSaveAtExit(const QString& Filename) {
     // Once the user has removed the file there is nothing left to protect.
     if (absolutePath(Filename) != unreadList_ || !QFileInfo::exists(Filename))
         return ListSave(Filename, false);
-    platform::messageBox(QStringLiteral("The list is not saved: ") + Filename +
-                             QStringLiteral(" could not be read at its last load and is kept as it is."),
-                         kErrorTitle, platform::MsgIcon::Exclamation);
+    platform::messageBox(
+        tr("The list is not saved: %1 could not be read at its last load and is kept as it is.")
+            .arg(Filename),
+        errorTitle(), platform::MsgIcon::Exclamation);
     return false;
 }

@@ -24,10 +24,9 @@ void clsBMSList::ShowStatus(const QString& text) {
 void clsBMSList::InitTree() {
     if (!treeView_) return;
     treeView_->clearNodes();
-    if (treeView_->addNode({}, kRootKey, QStringLiteral("BMSルート"), QStringLiteral("ROOT"),
-                           QStringLiteral("ROOT")))
+    if (treeView_->addNode({}, kRootKey, tr("BMSルート"), QStringLiteral("ROOT"), QStringLiteral("ROOT")))
         treeView_->setNodeTag(kRootKey, QStringLiteral("root"));
-    if (treeView_->addNode({}, kSearchKey, QStringLiteral("検索結果"), QStringLiteral("SRESULT"),
+    if (treeView_->addNode({}, kSearchKey, tr("検索結果"), QStringLiteral("SRESULT"),
                            QStringLiteral("SRESULT")))
         treeView_->setNodeTag(kSearchKey, QStringLiteral("sresult"));
 }
@@ -37,7 +36,7 @@ void clsBMSList::InitColumns() {
     listView_->clearItems();
     listView_->clearColumns();
     for (const EntryColumns::Spec& column : EntryColumns::specs()) {
-        listView_->addColumn(column.key, column.caption, column.width, column.align);
+        listView_->addColumn(column.key, tr(column.caption), column.width, column.align);
         // Artist and genre lead the default order.
         if (column.key == QLatin1String("ARTIST"))
             listView_->setColumnDisplayPosition(column.key, 1);
@@ -48,7 +47,7 @@ void clsBMSList::InitColumns() {
 }
 
 void clsBMSList::ExpandTree() {
-    ShowStatus(QStringLiteral("ツリーを展開しています..."));
+    ShowStatus(tr("ツリーを展開しています..."));
     if (treeView_) {
         // Parents before children whatever their ids; a node that exists
         // already keeps its place, text and state.
@@ -64,7 +63,7 @@ void clsBMSList::ExpandTree() {
 }
 
 void clsBMSList::ExpandList(qint32 FOLDER) {
-    ShowStatus(QStringLiteral("リストを展開しています..."));
+    ShowStatus(tr("リストを展開しています..."));
     if (listView_) {
         // A row is the entry's index and its colour; the list makes the
         // texts of the rows it paints.

@@ -37,7 +37,7 @@ Dialog::Dialog(QWidget* owner)
     // The dialog's own face, as a sheet of print rather than an input box.
     text_->viewport()->setBackgroundRole(QPalette::Window);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(tr("OK"), this);
     OKButton->setFixedSize(kOkButton);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,7 +8,8 @@
 // likewise, as the walk files charts by folder id. Charts dragged between the
 // window's lists touch no folder ids and go ahead. Closing the window stops a
 // walk: the charts found so far are filed, saved with the catalogue, and the
-// walk goes no further.
+// walk goes no further. The cancel button of the progress display (and Esc)
+// stops it the same way, and the rest of the drop is not imported.
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
@@ -16,6 +17,7 @@
 #include "controls/inputcodes.h"
 #include "controls/listcontrol.h"
 #include "controls/treecontrol.h"
+#include "mainwindow/progressdisplay.h"
 #include "support/modgeneral.h"
 
 #include <QEvent>
@@ -46,6 +48,7 @@ private:
 
 void frmMain::connectTreeAndListDragDrop() {
     installEventFilter(new CloseStopsImports(this, [this] { stopImports(); }));
+    connect(importProgress, &ProgressDisplay::cancelRequested, this, &frmMain::stopImports);
 
     connect(trvFolders, &TreeControl::nodeClick, this, &frmMain::trvFolders_NodeClick);
     connect(trvFolders, &TreeControl::mouseDown, this, &frmMain::trvFolders_MouseDown);
@@ -126,7 +129,8 @@ bool frmMain::refuseDropWhileImporting() {
 void frmMain::importDroppedFiles(DragData* data, clsBMSList& catalogue, qint32 folder) {
     if (!data->hasFileList()) return;
     const int count = data->fileCount();
-    for (int i = 1; i <= count && !shutDownDone_; ++i) {
+    importProgress->begin();
+    for (int i = 1; i <= count && !shutDownDone_ && !importProgress->cancelled(); ++i) {
         const QString path = data->file(i);
         if (modGeneral::FileExists(path)) {
             catalogue.ListAdd(path, folder);
@@ -135,6 +139,13 @@ void frmMain::importDroppedFiles(DragData* data, clsBMSList& catalogue, qint32 f
             catalogue.ExpandTree();
         }
     }
+    importProgress->end();
+}
+
+void frmMain::watchImportProgress(clsBMSList& catalogue) {
+    catalogue.setImportProgressHandlers(
+        {[this](const QString& folder) { importProgress->folderEntered(folder); },
+         [this] { importProgress->chartFiled(); }});
 }
 
 void frmMain::stopImports() {

@@ -11,6 +11,7 @@
 #include "mainwindow/fonts.h"
 #include "mainwindow/picturepanel.h"
 #include "support/globals.h"
+#include "mainwindow/progressdisplay.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,21 +43,21 @@ constexpr int kNoteViewWidth = 120;
 
 struct MenuItem {
     int index;
-    const char16_t* caption; // empty: a separator
+    const char* caption; // translated in frmMain's context; empty: a separator
     QKeySequence::StandardKey shortcut;
     bool enabled;
 };
 
 const MenuItem kFileMenu[] = {
-    {0, u"新規作成(&N)", QKeySequence::New, true},
-    {1, u"開く(&O)...", QKeySequence::Open, true},
-    {2, u"上書き保存(&S)", QKeySequence::Save, true},
-    {3, u"名前を付けて保存(&A)...", QKeySequence::UnknownKey, false},
-    {4, u"", QKeySequence::UnknownKey, true},
-    {16, u"インポート", QKeySequence::UnknownKey, false},
-    {17, u"エクスポート", QKeySequence::UnknownKey, false},
-    {18, u"", QKeySequence::UnknownKey, true},
-    {64, u"終了(&Q)", QKeySequence::UnknownKey, true},
+    {0, QT_TRANSLATE_NOOP("frmMain", "新規作成(&N)"), QKeySequence::New, true},
+    {1, QT_TRANSLATE_NOOP("frmMain", "開く(&O)..."), QKeySequence::Open, true},
+    {2, QT_TRANSLATE_NOOP("frmMain", "上書き保存(&S)"), QKeySequence::Save, true},
+    {3, QT_TRANSLATE_NOOP("frmMain", "名前を付けて保存(&A)..."), QKeySequence::UnknownKey, false},
+    {4, "", QKeySequence::UnknownKey, true},
+    {16, QT_TRANSLATE_NOOP("frmMain", "インポート"), QKeySequence::UnknownKey, false},
+    {17, QT_TRANSLATE_NOOP("frmMain", "エクスポート"), QKeySequence::UnknownKey, false},
+    {18, "", QKeySequence::UnknownKey, true},
+    {64, QT_TRANSLATE_NOOP("frmMain", "終了(&Q)"), QKeySequence::UnknownKey, true},
 };
 
 constexpr int kQuitItem = 64;
@@ -64,19 +65,25 @@ constexpr int kQuitItem = 64;
 struct ToolButton {
     const char16_t* key;
     const char16_t* picture;
-    const char16_t* description;
-    const char* toolTip; // translated in frmMain's context
+    const char* description; // both translated in frmMain's context
+    const char* toolTip;
     bool gapAfter;
 };
 
 // Every button says what it does when the pointer rests on it.
 const ToolButton kToolButtons[] = {
-    {u"NEW", u"NEW", u"新規作成", QT_TRANSLATE_NOOP("frmMain", "リストの新規作成"), false},
-    {u"LOAD", u"OPEN", u"リストを開く", QT_TRANSLATE_NOOP("frmMain", "リストを開く"), false},
-    {u"SAVE", u"SAVE", u"リストを保存", QT_TRANSLATE_NOOP("frmMain", "リストを保存"), true},
-    {u"PLAY", u"PLAY", u"再生", QT_TRANSLATE_NOOP("frmMain", "選択された曲の再生"), false},
-    {u"PLAYSTOP", u"PLAYSTOP", u"停止", QT_TRANSLATE_NOOP("frmMain", "現在演奏中のBMSを停止"), true},
-    {u"OPTION", u"OPTION", u"設定", QT_TRANSLATE_NOOP("frmMain", "オプションの設定"), false},
+    {u"NEW", u"NEW", QT_TRANSLATE_NOOP("frmMain", "新規作成"),
+     QT_TRANSLATE_NOOP("frmMain", "リストの新規作成"), false},
+    {u"LOAD", u"OPEN", QT_TRANSLATE_NOOP("frmMain", "リストを開く"),
+     QT_TRANSLATE_NOOP("frmMain", "リストを開く"), false},
+    {u"SAVE", u"SAVE", QT_TRANSLATE_NOOP("frmMain", "リストを保存"),
+     QT_TRANSLATE_NOOP("frmMain", "リストを保存"), true},
+    {u"PLAY", u"PLAY", QT_TRANSLATE_NOOP("frmMain", "再生"),
+     QT_TRANSLATE_NOOP("frmMain", "選択された曲の再生"), false},
+    {u"PLAYSTOP", u"PLAYSTOP", QT_TRANSLATE_NOOP("frmMain", "停止"),
+     QT_TRANSLATE_NOOP("frmMain", "現在演奏中のBMSを停止"), true},
+    {u"OPTION", u"OPTION", QT_TRANSLATE_NOOP("frmMain", "設定"),
+     QT_TRANSLATE_NOOP("frmMain", "オプションの設定"), false},
 };
 
 QString text(const char16_t* s) {
@@ -100,7 +107,7 @@ frmMain::frmMain(QWidget* parent)
     : QWidget(parent)
     , endProcess(endAtOnce) {
     initResources();
-    setWindowTitle(QStringLiteral("New list - vesk"));
+    setWindowTitle(tr("New list - vesk"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/vesk.png")));
     setFont(uifonts::japanese(9));
 
@@ -128,10 +135,10 @@ frmMain::~frmMain() {
 }
 
 void frmMain::createFileMenu() {
-    mnuFile = menuBar->addMenu(QStringLiteral("ファイル(&F)"));
+    mnuFile = menuBar->addMenu(tr("ファイル(&F)"));
     for (const MenuItem& item : kFileMenu) {
         QAction* action =
-            text(item.caption).isEmpty() ? mnuFile->addSeparator() : mnuFile->addAction(text(item.caption));
+            *item.caption == '\0' ? mnuFile->addSeparator() : mnuFile->addAction(tr(item.caption));
         action->setShortcut(item.shortcut);
         action->setEnabled(item.enabled);
         connect(action, &QAction::triggered, this, [this, index = item.index] { mifile_Click(index); });
@@ -142,7 +149,7 @@ void frmMain::createFileMenu() {
 void frmMain::createToolbar() {
     tlbMain = new ToolBarControl(pictures::toolbarImages(), client_);
     for (const ToolButton& button : kToolButtons) {
-        tlbMain->addButton(text(button.key), text(button.picture), text(button.description),
+        tlbMain->addButton(text(button.key), text(button.picture), tr(button.description),
                            tr(button.toolTip));
         if (button.gapAfter) tlbMain->addGap();
     }
@@ -176,21 +183,22 @@ void frmMain::createPanes() {
     picStTitle = makePanel(client_, QRect(0, 0, 0, kTitleHeight));
     lvwTemp = new ListControl(client_);
     picStatus = makePanel(client_, QRect(0, 0, 0, kStatusHeight));
+    importProgress = new ProgressDisplay(client_);
 }
 
 void frmMain::createSearchPanel() {
     // Hidden until the user opens the search view; the layout only stretches the
     // panel, the places inside it are fixed. They are counted from the frame's
     // line, which here runs below the caption rather than through its middle.
-    frSearch = new QGroupBox(QStringLiteral("検索条件"), client_);
+    frSearch = new QGroupBox(tr("検索条件"), client_);
     frSearch->hide();
     const int below = QFontMetrics(frSearch->font()).height() / 2;
-    lblCap = new QLabel(QStringLiteral("検索語句(&W):"), frSearch);
+    lblCap = new QLabel(tr("検索語句(&W):"), frSearch);
     lblCap->move(8, 16 + below);
     txtSearchWord = new QLineEdit(frSearch);
     txtSearchWord->setGeometry(80, 13 + below, 297, 18);
     lblCap->setBuddy(txtSearchWord);
-    cmdSearch = new QPushButton(QStringLiteral("Search(&S)"), frSearch);
+    cmdSearch = new QPushButton(tr("Search(&S)"), frSearch);
     cmdSearch->setGeometry(304, 32 + below, 73, 25);
     cmdSearch->setDefault(true);
 

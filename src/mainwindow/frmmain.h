@@ -20,6 +20,7 @@ class DragData;
 class EntryRemoval;
 class ListControl;
 class PicturePanel;
+class ProgressDisplay;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -104,6 +105,8 @@ public:
     PicturePanel* picStTitle;
     ListControl* lvwTemp;
     PicturePanel* picStatus;
+    // Over the status line while an import runs long, with its cancel button.
+    ProgressDisplay* importProgress;
 
     // The file menu; items by their index, separators included.
     QMenuBar* menuBar;
@@ -224,6 +227,8 @@ private:
     bool refuseDropWhileImporting();
     void importDroppedFiles(DragData* data, clsBMSList& catalogue, qint32 folder);
     void stopImports();
+    // The catalogue's imports report their folders and charts to importProgress.
+    void watchImportProgress(clsBMSList& catalogue);
 
     // Playing from the window: double clicks, Enter, the toolbar's Play and
     // Stop, the click on the note view, and the player's timers.

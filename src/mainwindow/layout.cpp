@@ -8,6 +8,7 @@
 #include "controls/treecontrol.h"
 #include "mainwindow/drawing.h"
 #include "mainwindow/picturepanel.h"
+#include "mainwindow/progressdisplay.h"
 
 #include <QGroupBox>
 
@@ -62,6 +63,7 @@ void frmMain::Layout() {
     lvwTemp->setVisible(place(lvwTemp, 0, T + c + h + 8, a, H - T - c - h - 28));
 
     place(picStatus, 0, H - 18, W, 18);
+    importProgress->setGeometry(picStatus->geometry());
 
     SetListTitle(QString());
     clearStatusLine();

@@ -20,12 +20,12 @@ void frmMain::trvFolders_NodeClick(const QString& key) {
     const QString tag = trvFolders->nodeTag(key);
     if (tag == QLatin1String("root")) {
         // The root is listed on every click.
-        SetListTitle(QStringLiteral("BMS Listのルート"));
+        SetListTitle(tr("BMS Listのルート"));
         CurrentFolder = 0;
         blist->ExpandList(0);
         showChartList();
     } else if (tag == QLatin1String("sresult")) {
-        SetListTitle(QStringLiteral("リストの検索"));
+        SetListTitle(tr("リストの検索"));
         CurrentFolder = kSearchView;
         frSearch->show();
         lvwList->hide();

@@ -2,6 +2,7 @@
 
 #include "mainwindow/fonts.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -140,7 +141,8 @@ private:
     }
 
     void readout() {
-        QString text = QStringLiteral("[wavLoadQueue] ") + QString::number(view_.queueCount);
+        QString text =
+            QCoreApplication::translate("NoteViewPicture", "[wavLoadQueue] %1").arg(view_.queueCount);
         if (!view_.queue.isEmpty()) text += QStringLiteral("  ") + view_.queue.join(QLatin1Char(' '));
         const QFont font = textFont(g_);
         p_.setFont(font);

@@ -16,7 +16,7 @@ namespace {
 
 struct PopupItem {
     int index;
-    const char16_t* caption; // "-": a separator
+    const char* caption; // translated in frmMain's context; "-": a separator
     // The key that does the same in the control, for a caption that does not
     // name it after a tab.
     QKeySequence::StandardKey key = QKeySequence::UnknownKey;
@@ -30,8 +30,8 @@ struct PopupItem {
 void addItems(QMenu& menu, std::initializer_list<PopupItem> items, QMap<int, QAction*>& byIndex,
               const std::function<void(int)>& click) {
     for (const PopupItem& item : items) {
-        const QString caption = QString::fromUtf16(item.caption);
-        QAction* action = caption == QLatin1String("-") ? menu.addSeparator() : menu.addAction(caption);
+        QAction* action =
+            qstrcmp(item.caption, "-") == 0 ? menu.addSeparator() : menu.addAction(frmMain::tr(item.caption));
         if (item.key != QKeySequence::UnknownKey) {
             action->setShortcut(item.key);
             action->setShortcutContext(Qt::WidgetShortcut);
@@ -46,24 +46,30 @@ void addItems(QMenu& menu, std::initializer_list<PopupItem> items, QMap<int, QAc
 
 void frmMain::createPopupMenus() {
     mTree = new QMenu(this);
-    addItems(*mTree, {{90, u"削除(&D)\tDel"}, {95, u"名前の変更(&N)\tF2"}, {100, u"新規フォルダの作成(&N)"}},
+    addItems(*mTree,
+             {{90, QT_TRANSLATE_NOOP("frmMain", "削除(&D)\tDel")},
+              {95, QT_TRANSLATE_NOOP("frmMain", "名前の変更(&N)\tF2")},
+              {100, QT_TRANSLATE_NOOP("frmMain", "新規フォルダの作成(&N)")}},
              mTi, [this](int index) { mTi_Click(index); });
 
     mList = new QMenu(this);
     addItems(*mList,
-             {{90, u"リストから削除(&D)", QKeySequence::Delete},
-              {200, u"-"},
-              {210, u"全てを選択", QKeySequence::SelectAll},
-              {220, u"-"},
-              {250, u"プロパティ(&R)"}},
+             {{90, QT_TRANSLATE_NOOP("frmMain", "リストから削除(&D)"), QKeySequence::Delete},
+              {200, "-"},
+              {210, QT_TRANSLATE_NOOP("frmMain", "全てを選択"), QKeySequence::SelectAll},
+              {220, "-"},
+              {250, QT_TRANSLATE_NOOP("frmMain", "プロパティ(&R)")}},
              mLi, [this](int index) { mLi_Click(index); });
 
     mStack = new QMenu(this);
-    addItems(*mStack, {{90, u"リストから削除(&D)\tDel"}, {100, u"スタックリストをクリア(&C)\tCtrl+Del"}},
+    addItems(*mStack,
+             {{90, QT_TRANSLATE_NOOP("frmMain", "リストから削除(&D)\tDel")},
+              {100, QT_TRANSLATE_NOOP("frmMain", "スタックリストをクリア(&C)\tCtrl+Del")}},
              mSti, [this](int index) { mSti_Click(index); });
-    addItems(*mStack, {{200, u"-"}, {210, u"全てを選択\tCtrl+A"}}, mSLi, [this](int index) {
-        if (index == 210) btemp->ListSelectAll();
-    });
+    addItems(*mStack, {{200, "-"}, {210, QT_TRANSLATE_NOOP("frmMain", "全てを選択\tCtrl+A")}}, mSLi,
+             [this](int index) {
+                 if (index == 210) btemp->ListSelectAll();
+             });
 }
 
 void frmMain::popUpAt(QMenu& menu, QWidget& list, int button, int x, int y) {

@@ -3,6 +3,7 @@
 #include "support/modgeneral.h"
 #include "support/modsub.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 #include <cmath>
@@ -29,6 +30,12 @@ QString timeFormat(const QLocale& locale) {
             format = locale.timeFormat(QLocale::LongFormat).remove(QLatin1Char('t')).trimmed();
     }
     return format;
+}
+
+// The labels of the header fields, given with QT_TRANSLATE_NOOP so that the
+// translation tools find them.
+QString label(const char* text) {
+    return QCoreApplication::translate("propertytext", text);
 }
 
 } // namespace
@@ -65,29 +72,30 @@ QString caption(const QString& fileName) {
     const qsizetype mark = modGeneral::ArchiveMark(fileName);
     const QString shown = mark >= 0 ? modSub::GetNamePart(fileName.first(mark)) + fileName.sliced(mark)
                                     : modSub::GetNamePart(fileName);
-    return shown + QStringLiteral(" のプロパティ");
+    return QCoreApplication::translate("propertytext", "%1 のプロパティ").arg(shown);
 }
 
 std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale) {
     return {
-        {QStringLiteral("TITLE:"), chart.Title},
-        {QStringLiteral("ARTIST:"), chart.Artist},
-        {QStringLiteral("GENRE:"), chart.Genre},
-        {QStringLiteral("BPM:"), number(double(chart.BPM))},
-        {QStringLiteral("PLAYER:"), number(chart.Player)},
-        {QStringLiteral("PLAYLEVEL:"), number(chart.PlayLevel)},
-        {QStringLiteral("RANK:"), number(chart.Rank)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "TITLE:")), chart.Title},
+        {label(QT_TRANSLATE_NOOP("propertytext", "ARTIST:")), chart.Artist},
+        {label(QT_TRANSLATE_NOOP("propertytext", "GENRE:")), chart.Genre},
+        {label(QT_TRANSLATE_NOOP("propertytext", "BPM:")), number(double(chart.BPM))},
+        {label(QT_TRANSLATE_NOOP("propertytext", "PLAYER:")), number(chart.Player)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "PLAYLEVEL:")), number(chart.PlayLevel)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "RANK:")), number(chart.Rank)},
         {},
-        {QStringLiteral("NOTES:"), number(chart.Total)},
-        {QStringLiteral("WAV/BMP:"), number(chart.WavCount) + QLatin1Char('/') + number(chart.BmpCount)},
-        {QStringLiteral("7Line-BMS:"), flag(chart.Line7Flag)},
-        {QStringLiteral("Random:"), flag(chart.RandomFlag)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "NOTES:")), number(chart.Total)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "WAV/BMP:")),
+         number(chart.WavCount) + QLatin1Char('/') + number(chart.BmpCount)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "7Line-BMS:")), flag(chart.Line7Flag)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "Random:")), flag(chart.RandomFlag)},
         {},
-        {QStringLiteral("MIDI:"), chart.Midi},
-        {QStringLiteral("STAGE-BMP:"), chart.StageBmp},
+        {label(QT_TRANSLATE_NOOP("propertytext", "MIDI:")), chart.Midi},
+        {label(QT_TRANSLATE_NOOP("propertytext", "STAGE-BMP:")), chart.StageBmp},
         {},
-        {QStringLiteral("FILENAME:"), chart.FileName},
-        {QStringLiteral("FILEDATE:"), date(chart.FileDate, locale)},
+        {label(QT_TRANSLATE_NOOP("propertytext", "FILENAME:")), chart.FileName},
+        {label(QT_TRANSLATE_NOOP("propertytext", "FILEDATE:")), date(chart.FileDate, locale)},
     };
 }
 

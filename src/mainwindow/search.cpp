@@ -37,7 +37,7 @@ void frmMain::cmdSearch_Click() {
     const quint64 number = ++searchNumber_;
     searchCollecting_ = true;
     bsresult->ListClear();
-    platform::status(QStringLiteral("検索しています..."));
+    platform::status(tr("検索しています..."));
     qint64 lastEvents = -1;
     for (qint32 i = blist->listFindFirst(word); i != 0; i = blist->listFindNext()) {
         blist->GetlBMSsData(i);
@@ -52,7 +52,7 @@ void frmMain::cmdSearch_Click() {
         if (searchNumber_ != number) return;
     }
     searchCollecting_ = false;
-    platform::status(QStringLiteral("検索完了."));
+    platform::status(tr("検索完了."));
     bsresult->ExpandList(0);
 }
 

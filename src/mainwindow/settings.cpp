@@ -16,6 +16,8 @@ namespace {
 const QString kListSection = QStringLiteral("ListSettings");
 const QString kPlayerSection = QStringLiteral("kwo:01");
 const QString kWindowSection = QStringLiteral("Window");
+const QString kInterfaceSection = QStringLiteral("Interface");
+const QString kLanguage = QStringLiteral("Language");
 
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
@@ -113,10 +115,21 @@ QList<clsIniFile::Setting> windowEntries(const WindowSettings& window) {
     return entries;
 }
 
+std::optional<language::Choice> languageValue(clsIniFile& ini) {
+    ini.setSection(kInterfaceSection);
+    return language::choiceOf(ini.GetString(kLanguage, QString()));
+}
+
 } // namespace
 
 QString settingsFilePath() {
     return platform::programFolder() + QStringLiteral("/vesk.ini");
+}
+
+language::Choice LoadLanguageChoice() {
+    clsIniFile ini;
+    ini.setFilename(settingsFilePath());
+    return languageValue(ini).value_or(language::Choice::System);
 }
 
 WindowSettings LoadSettings() {
@@ -141,6 +154,8 @@ WindowSettings LoadSettings() {
     readBoolean(ini, QStringLiteral("REALTIMELoad"), RealtimeLoad);
     readBoolean(ini, QStringLiteral("ARCREALTIMELoad"), ArcRealtimeLoad);
 
+    if (const std::optional<language::Choice> choice = languageValue(ini)) LanguageChoice = *choice;
+
     ini.setSection(kWindowSection);
     return readWindow(ini);
 }
@@ -163,5 +178,7 @@ void SaveSettings(const WindowSettings& window) {
     }
     settings.append({kPlayerSection, QStringLiteral("RealtimeLoad"), booleanText(RealtimeLoad)});
     settings.append({kPlayerSection, QStringLiteral("ArcRealtimeLoad"), booleanText(ArcRealtimeLoad)});
+    if (LanguageChoice != language::Choice::System || languageValue(ini))
+        settings.append({kInterfaceSection, kLanguage, language::settingText(LanguageChoice)});
     ini.SetStrings(settings + windowEntries(window));
 }

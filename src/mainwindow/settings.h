@@ -1,8 +1,11 @@
 #pragma once
 // The settings file "vesk.ini" beside the program: the column order of the
 // chart lists, the sorts of the chart list and the search results, the two
-// player options and the main window's layout. Read once at start-up, written
-// once at shutdown; a step that fails is skipped and reports nothing.
+// player options, the language and the main window's layout. Read once at
+// start-up, written once at shutdown; a step that fails is skipped and reports
+// nothing.
+
+#include "mainwindow/language.h"
 
 #include <QRect>
 #include <QString>
@@ -25,13 +28,21 @@ struct WindowSettings {
     bool operator==(const WindowSettings&) const = default;
 };
 
+// The language chosen in the options; the window takes it at its next start.
+inline language::Choice LanguageChoice = language::Choice::System;
+
 // Where the settings live: the program's folder followed by "/vesk.ini".
 QString settingsFilePath();
 
-// Reads ColumnOrder, ChartListSort, ResultListSort, RealtimeLoad and
-// ArcRealtimeLoad (missing or unreadable values leave what they held), and
-// returns the window's layout.
+// The language the file asks for; the system's when it names none.
+language::Choice LoadLanguageChoice();
+
+// Reads ColumnOrder, ChartListSort, ResultListSort, RealtimeLoad,
+// ArcRealtimeLoad and LanguageChoice (missing or unreadable values leave what
+// they held), and returns the window's layout.
 WindowSettings LoadSettings();
 
 // Writes the settings and the window's layout, in one replacement of the file.
+// The language is written once it differs from the system's or the file names
+// one already, so the file of a user who never chose stays as it was.
 void SaveSettings(const WindowSettings& window = {});

@@ -16,7 +16,7 @@ QString frmMain::defaultListPath() {
 }
 
 void frmMain::startUp() {
-    SetListTitle(QStringLiteral("vesk level 0"));
+    SetListTitle(tr("vesk level 0"));
     StackHeight = 100;
     const WindowSettings layout = LoadSettings();
     listNew();
@@ -26,8 +26,8 @@ void frmMain::startUp() {
     show();
     // Said once: every archive the user tries afterwards simply yields nothing.
     if (sTempPath.isEmpty())
-        platform::messageBox(QStringLiteral("No private temporary folder could be made, so charts inside "
-                                            "archives cannot be read or played until vesk is started again."),
+        platform::messageBox(tr("No private temporary folder could be made, so charts inside "
+                                "archives cannot be read or played until vesk is started again."),
                              QString(), platform::MsgIcon::Exclamation);
     // Not ignoring errors: a missing or damaged default list is reported.
     blist->ListLoad(defaultListPath(), false);
@@ -39,9 +39,11 @@ void frmMain::listNew() {
     blist->setOListView(lvwList);
     blist->ListClear();
     blist->setEntriesRemovedHandler([this](const EntryRemoval& removal) { blist_EntriesRemoved(removal); });
+    watchImportProgress(*blist);
     btemp = std::make_unique<clsBMSList>();
     btemp->setOListView(lvwTemp);
     btemp->ListClear();
+    watchImportProgress(*btemp);
     bsresult = std::make_unique<clsBMSList>();
     bsresult->setOListView(lvwSResult);
     bsresult->ListClear();

@@ -55,7 +55,7 @@ void frmMain::SetListTitle(const QString& text) {
     const QSize box = triangleBox(font);
     drawTriangle(*picStTitle, QRect(QPoint(m, (picStTitle->height() - box.height()) / 2), box),
                  StackCollapsed, ink);
-    printText(*picStTitle, m + box.width() + 2, m, QStringLiteral("スタックリスト"), font, ink);
+    printText(*picStTitle, m + box.width() + 2, m, tr("スタックリスト"), font, ink);
     printText(*picListTitle, m, m, ListTitle, font, ink);
-    printText(*picBMVTitle, m, m, QStringLiteral("ノートビュー"), font, ink);
+    printText(*picBMVTitle, m, m, tr("ノートビュー"), font, ink);
 }

@@ -13,6 +13,7 @@
 #include "support/modgeneral.h"
 #include "support/platform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cmath>
 
@@ -32,7 +33,7 @@ std::optional<ChartFile> extractedChart(const ArchiveForm& form) {
     modArcGlobal::CleanScratchFolder();
     modArcGlobal::DetectArchiver(form.archive);
     if (!oArc) {
-        platform::status(QStringLiteral("Can't detect archive type."));
+        platform::status(QCoreApplication::translate("modBMPlay", "Can't detect archive type."));
         return std::nullopt;
     }
     chart.archive = oArc;
@@ -83,7 +84,7 @@ void ResetChart() {
 void ReadChart(const QString& path) {
     const std::optional<ChartFile> source = locateChart(path);
     if (!source || !modGeneral::FileExists(source->path)) return;
-    platform::status(QStringLiteral("Loading..."));
+    platform::status(QCoreApplication::translate("modBMPlay", "Loading..."));
     const QByteArray bytes = readWhole(source->path);
     // The copy taken out of an archive is read now and needed no more.
     if (source->extracted) QFile::remove(source->path);

@@ -6,6 +6,8 @@
 #include "support/platform.h"
 #include "support/rounding.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <limits>
 
@@ -47,7 +49,8 @@ QString queueEntryText(int sampleNumber) {
 void NoteViewMouseDown(int x, int y, int barWidth) {
     if (y >= kSeekRows || !playback.Playing || barWidth <= 0) return;
     const double target = double(x) / barWidth * chart.LastTick;
-    platform::status(QStringLiteral("Seeking... -> ") + QString::number(target, 'g', 15));
+    platform::status(QCoreApplication::translate("modBMPlay", "Seeking... -> ") +
+                     QString::number(target, 'g', 15));
     SeekTo(qint32(roundHalfEven(target)), false);
 }
 

@@ -12,6 +12,7 @@
 #include "support/platform.h"
 #include "support/rounding.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -73,14 +74,17 @@ std::optional<SampleSource> sourceOf(int n) {
 void tellExtractionBound() {
     if (!chart.extraction.reached()) return;
     ShowNotice(
-        QStringLiteral("The chart's archive expands beyond %1 MB: keysounds past that are left silent.")
+        QCoreApplication::translate(
+            "modBMPlay", "The chart's archive expands beyond %1 MB: keysounds past that are left silent.")
             .arg(arc::kMaxExtractBytes >> 20));
 }
 
 void tellSilencedByMemory() {
-    ShowNotice(QStringLiteral("%1 keysounds are left silent: the chart's sounds would take more than %2 MB.")
-                   .arg(sound.SilencedByMemory)
-                   .arg(kMaxDecodedBytes >> 20));
+    ShowNotice(
+        QCoreApplication::translate(
+            "modBMPlay", "%1 keysounds are left silent: the chart's sounds would take more than %2 MB.")
+            .arg(sound.SilencedByMemory)
+            .arg(kMaxDecodedBytes >> 20));
 }
 
 // The file of an archive member to decode: taken out before play, or now on
@@ -135,7 +139,7 @@ void ExtractArchiveSamples() {
         }
     }
     if (members.isEmpty()) return;
-    platform::status(QStringLiteral("Extracting Archive..."));
+    platform::status(QCoreApplication::translate("modBMPlay", "Extracting Archive..."));
     const arc::ExtractionBudgetScope drawOn(chart.extraction);
     chart.extracted.extract(*chart.archive, archive, members);
     tellExtractionBound();
@@ -147,7 +151,7 @@ DeviceFactory& deviceFactory() {
 }
 
 QString noDeviceText() {
-    return QStringLiteral("No sound device was found: charts play without sound.");
+    return QCoreApplication::translate("modBMPlay", "No sound device was found: charts play without sound.");
 }
 
 void InitSound() {

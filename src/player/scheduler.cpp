@@ -7,6 +7,7 @@
 #include "support/platform.h"
 #include "support/rounding.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 
@@ -141,7 +142,7 @@ void PlayLoop() {
     }
     host().stopSchedulerTimer();
     host().stopStatusTimer();
-    platform::status(QStringLiteral("i-kwo:01 - Play completed"));
+    platform::status(QCoreApplication::translate("modBMPlay", "i-kwo:01 - Play completed"));
 }
 
 void SeekTo(qint32 target, bool preload) {
@@ -197,11 +198,11 @@ QString PlayingStatusText() {
             std::clamp<qint64>(ms, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())));
     };
     // The tempo is a single-precision value: shown with its fraction when it has one.
-    return QStringLiteral("i-kwo:01 Playing - <") + QString::number(p.CurrentMeasure) + QLatin1Char('/') +
-           QString::number(chart.MaxMeasure) + QStringLiteral("> [") + time(p.ElapsedMs) + QLatin1Char('/') +
-           time(chart.TotalMs) + QStringLiteral("] (BPM: ") +
-           QString::number(double(float(p.CurrentBPM)), 'g', 7) + QStringLiteral(") [numQueue: ") +
-           QString::number(sound.QueueCount) + QLatin1Char(']');
+    return QCoreApplication::translate("modBMPlay",
+                                       "i-kwo:01 Playing - <%1/%2> [%3/%4] (BPM: %5) [numQueue: %6]")
+        .arg(QString::number(p.CurrentMeasure), QString::number(chart.MaxMeasure), time(p.ElapsedMs),
+             time(chart.TotalMs), QString::number(double(float(p.CurrentBPM)), 'g', 7),
+             QString::number(sound.QueueCount));
 }
 
 } // namespace modBMPlay

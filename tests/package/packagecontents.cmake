@@ -1,5 +1,5 @@
-# The package in OUT holds exactly the programs, the desktop entry, the icons
-# and the software centres' description, owned by root with the modes of
+# The package in OUT holds exactly the programs, the desktop entry, the icons,
+# the software centres' description and the English translation, owned by root with the modes of
 # installed files; it carries the project's version, and its dependencies
 # name the libraries the programs are linked against.
 #   cmake -DOUT=... -DDPKG_DEB=... -DVERSION=0.1.0 -DSIZES=16,24,... -P packagecontents.cmake
@@ -37,7 +37,8 @@ set(expected
   "-rwxr-xr-x root/root ./usr/bin/vesk"
   "-rwxr-xr-x root/root ./usr/bin/vskfcvt"
   "-rw-r--r-- root/root ./usr/share/applications/vesk.desktop"
-  "-rw-r--r-- root/root ./usr/share/metainfo/io.github.vesk.metainfo.xml")
+  "-rw-r--r-- root/root ./usr/share/metainfo/io.github.vesk.metainfo.xml"
+  "-rw-r--r-- root/root ./usr/share/vesk/translations/vesk_en.qm")
 string(REPLACE "," ";" sizes "${SIZES}")
 foreach(size IN LISTS sizes)
   list(APPEND expected "-rw-r--r-- root/root ./usr/share/icons/hicolor/${size}x${size}/apps/vesk.png")
