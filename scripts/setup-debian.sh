@@ -5,7 +5,7 @@
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config
-  qt6-base-dev libarchive-dev libopenal-dev libsndfile1-dev rapidjson-dev
+  qt6-base-dev libarchive-dev libopenal-dev libsndfile1-dev libssl-dev rapidjson-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk gcab jlha-utils"
 if [ "${1:-}" = "--fuzz" ]; then

@@ -3,7 +3,8 @@
 
 #include "catalogue/entryremoval.h"
 
-#include "catalogue/importsession.h" // the constructor must be able to undo the session member
+#include "catalogue/importsession.h" // the constructor must be able to undo the session members
+#include "catalogue/rescansession.h"
 #include "controls/listview.h"
 #include "controls/treeview.h"
 #include "support/errors.h"
@@ -69,6 +70,7 @@ void clsBMSList::GetlBMSsData(qint32 Index) {
 void clsBMSList::SetlBMSsData(qint32 Index) {
     if (Index < 0 || Index >= qint32(tables_.entries.size())) throw noSlot("entry table", Index);
     tables_.entries[size_t(Index)] = tBMSData;
+    identitiesChanged();
 }
 
 QString clsBMSList::sDirName(qint32 Index) const {
@@ -87,11 +89,13 @@ void clsBMSList::ListAddtData(qint32 toDir) {
     if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(tBMSData);
     tables_.entries.back().DirID = toDir;
+    identitiesChanged();
 }
 
 void clsBMSList::ListRemove(qint32 Index) {
     if (Index < 1 || Index > lBMSsCount()) return;
     tables_.entries.erase(tables_.entries.begin() + Index);
+    identitiesChanged();
     EntriesRemoved(EntryRemoval::of({Index}));
 }
 
@@ -123,12 +127,14 @@ void clsBMSList::ListSwap(qint32 item1, qint32 item2) {
     const qint32 count = lBMSsCount();
     if (item1 == item2 || item1 < 1 || item2 < 1 || item1 > count || item2 > count) return;
     std::swap(tables_.entries[size_t(item1)], tables_.entries[size_t(item2)]);
+    identitiesChanged();
 }
 
 void clsBMSList::ListClear() {
     // Assigning fresh vectors gives the memory of a large catalogue back.
     tables_.entries = {};
     tables_.dirs = {};
+    identitiesChanged();
     iAtDir = 0;
     InitColumns();
     InitTree();

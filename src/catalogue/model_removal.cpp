@@ -47,6 +47,7 @@ EntryRemoval clsBMSList::RemoveDoomed(const std::vector<bool>& doomed) {
         ++kept;
     }
     tables_.entries.resize(std::min(kept, tables_.entries.size()));
+    identitiesChanged();
     return EntryRemoval::of(std::move(removed));
 }
 
@@ -56,6 +57,7 @@ void clsBMSList::EntriesRemoved(const EntryRemoval& removal) {
     // run while it collects matches neither skips nor repeats an entry.
     if (!removal.removesEverything() && removal.removed().empty()) return;
     if (lFindPos_ > 0) lFindPos_ -= removal.removedUpTo(lFindPos_);
+    rescanFollowsRemoval(removal);
     if (entriesRemoved_) entriesRemoved_(removal);
 }
 
