@@ -14,6 +14,7 @@ namespace {
 
 const QString kRootKey = QStringLiteral("#0");
 const QString kSearchKey = QStringLiteral("sresult");
+const QString kDuplicatesKey = QStringLiteral("duplicates");
 
 struct ColumnSpec {
     QString key;
@@ -50,6 +51,7 @@ const QString& byteText(quint8 value) {
 }
 
 constexpr quint32 kArchiveChartColor = 0x0000FF; // charts inside archives show in blue
+constexpr quint32 kGoneChartColor = 0x808080;    // charts whose file a rescan found gone, in grey
 
 } // namespace
 
@@ -66,6 +68,9 @@ void clsBMSList::InitTree() {
     if (treeView_->addNode({}, kSearchKey, QStringLiteral("検索結果"), QStringLiteral("SRESULT"),
                            QStringLiteral("SRESULT")))
         treeView_->setNodeTag(kSearchKey, QStringLiteral("sresult"));
+    if (treeView_->addNode({}, kDuplicatesKey, QStringLiteral("重複"), QStringLiteral("DUPLICATES"),
+                           QStringLiteral("DUPLICATES")))
+        treeView_->setNodeTag(kDuplicatesKey, QStringLiteral("duplicates"));
 }
 
 void clsBMSList::InitColumns() {
@@ -119,7 +124,9 @@ void clsBMSList::ExpandList(qint32 FOLDER) {
             listView_->setSubItem(position, columns[6].key, GetRankStr(entry.Rank));
             listView_->setSubItem(position, columns[7].key, GetLenStr(entry.Length));
             listView_->setSubItem(position, columns[8].key, entry.FileName);
-            if (entry.FileName.contains(QLatin1Char('>')))
+            if (entry.Identity.FileGone)
+                listView_->setItemTextColor(position, kGoneChartColor);
+            else if (entry.FileName.contains(QLatin1Char('>')))
                 listView_->setItemTextColor(position, kArchiveChartColor);
         }
         listView_->endUpdate();

@@ -90,6 +90,20 @@ void magnifier(QPainter& p) {
     p.drawArc(QRectF(3.5, 3.5, 5.4, 5.4), 100 * 16, 70 * 16);
 }
 
+// Duplicates: two sheets of one chart, the second over the first.
+void twoSheets(QPainter& p) {
+    p.setPen(outline(QColor(0x60, 0x60, 0x60)));
+    for (const QPointF& corner : {QPointF(1.5, 1.5), QPointF(5.5, 4.5)}) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(corner, QSizeF(9.0, 10.0)));
+        p.setBrush(kBlue);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(corner + QPointF(2.0, 3.0), QSizeF(5.0, 1.2)));
+        p.drawRect(QRectF(corner + QPointF(2.0, 6.0), QSizeF(5.0, 1.2)));
+        p.setPen(outline(QColor(0x60, 0x60, 0x60)));
+    }
+}
+
 // Toolbar pictures, drawn in a 24-unit box.
 
 void newSheet(QPainter& p) {
@@ -210,6 +224,7 @@ ImageList folderImages() {
     ImageList list(QSize(16, 16));
     addPicture(list, QStringLiteral("ROOT"), rootBox);
     addPicture(list, QStringLiteral("SRESULT"), magnifier);
+    addPicture(list, QStringLiteral("DUPLICATES"), twoSheets);
     addPicture(list, QStringLiteral("CLOSE"), closedFolder);
     addPicture(list, QStringLiteral("OPEN"), openFolder);
     return list;

@@ -18,7 +18,7 @@ public:
     explicit Dialog(QWidget* owner);
 
     // Replaces the caption and everything printed with the chart's properties.
-    void printChart(const BMSData& chart);
+    void printChart(const BMSData& chart, const modBMPlay::KeysoundCheck& keysounds);
 
     // What is printed, line by line, and where each value starts (pixels
     // from the left edge).

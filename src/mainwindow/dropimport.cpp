@@ -64,7 +64,8 @@ void frmMain::connectTreeAndListDragDrop() {
         std::unique_ptr<clsBMSList>& catalogue;
     };
     for (const Source& source :
-         {Source{lvwList, 1, blist}, Source{lvwTemp, 2, btemp}, Source{lvwSResult, 4, bsresult}}) {
+         {Source{lvwList, 1, blist}, Source{lvwTemp, 2, btemp}, Source{lvwSResult, 4, bsresult},
+          Source{lvwDuplicates, 5, bduplicates}}) {
         ListControl* list = source.list;
         std::unique_ptr<clsBMSList>* catalogue = &source.catalogue;
         const qint16 number = source.number;
@@ -82,9 +83,11 @@ void frmMain::connectTreeAndListDragDrop() {
             [this](DragData* data, int* effect, int, int, int, int) { lvwList_DragDrop(data, effect); });
     connect(lvwTemp, &ListControl::dragDrop, this,
             [this](DragData* data, int* effect, int, int, int, int) { lvwTemp_DragDrop(data, effect); });
-    // The result list accepts no drop: nothing is done, and nothing reported back.
-    connect(lvwSResult, &ListControl::dragDrop, this,
-            [](DragData*, int* effect, int, int, int, int) { *effect = kEffectNone; });
+    // The result and duplicates lists accept no drop: nothing is done, and
+    // nothing reported back.
+    for (ListControl* list : {lvwSResult, lvwDuplicates})
+        connect(list, &ListControl::dragDrop, this,
+                [](DragData*, int* effect, int, int, int, int) { *effect = kEffectNone; });
 }
 
 void frmMain::chooseDragEffect(int* effect, int shift) {
@@ -114,7 +117,7 @@ void frmMain::dragComplete() {
 }
 
 bool frmMain::importingDrop() const {
-    return (blist && blist->importRunning()) || (btemp && btemp->importRunning());
+    return (blist && blist->busy()) || (btemp && btemp->busy());
 }
 
 bool frmMain::refuseDropWhileImporting() {
@@ -140,4 +143,5 @@ void frmMain::importDroppedFiles(DragData* data, clsBMSList& catalogue, qint32 f
 void frmMain::stopImports() {
     if (blist) blist->StopImport();
     if (btemp) btemp->StopImport();
+    if (blist) blist->StopRescan();
 }

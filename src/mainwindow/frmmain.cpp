@@ -55,6 +55,8 @@ const MenuItem kFileMenu[] = {
     {16, u"インポート", QKeySequence::UnknownKey, false},
     {17, u"エクスポート", QKeySequence::UnknownKey, false},
     {18, u"", QKeySequence::UnknownKey, true},
+    {20, u"すべて再スキャン(&R)", QKeySequence::UnknownKey, true},
+    {21, u"", QKeySequence::UnknownKey, true},
     {64, u"終了(&Q)", QKeySequence::UnknownKey, true},
 };
 
@@ -192,6 +194,9 @@ void frmMain::createSearchPanel() {
 
     lvwSResult = new ListControl(client_);
     lvwSResult->hide();
+    // In the chart list's place while the duplicates view is on show.
+    lvwDuplicates = new ListControl(client_);
+    lvwDuplicates->hide();
 }
 
 void frmMain::connectHandlers() {
@@ -230,6 +235,9 @@ void frmMain::mifile_Click(int index) {
         break;
     case 2:
         saveList();
+        break;
+    case 20:
+        rescanFolder(0);
         break;
     case kQuitItem:
         close();

@@ -46,11 +46,14 @@ public:
     // settings are written; tests put a recorder here.
     std::function<void(int)> endProcess;
 
-    // The user's catalogue (tree and chart list), the stack list, the search results.
+    // The user's catalogue (tree and chart list), the stack list, the search
+    // results, and the charts of the catalogue held more than once (each
+    // result and each duplicate keeps in SourceIndex its chart in blist).
     std::unique_ptr<clsBMSList> blist;
     std::unique_ptr<clsBMSList> btemp;
     std::unique_ptr<clsBMSList> bsresult;
-    // Creates the three catalogues, binds them to their views and clears them.
+    std::unique_ptr<clsBMSList> bduplicates;
+    // Creates the four catalogues, binds them to their views and clears them.
     void listNew();
     // The one list file: start-up loads it, shutdown and the file commands save it.
     static QString defaultListPath();
@@ -65,15 +68,19 @@ public:
 
     // Window-wide state of the folder tree and the lists.
     static constexpr qint32 kSearchView = -128;
-    qint32 CurrentFolder = 0; // folder shown in the chart list: 0 the root, kSearchView the search view
+    static constexpr qint32 kDuplicatesView = -129;
+    // Folder shown in the chart list: 0 the root, kSearchView the search
+    // view, kDuplicatesView the duplicates.
+    qint32 CurrentFolder = 0;
     // Where the running drag began: 0 outside the program (or none), 1 chart
-    // list, 2 stack list, 3 folder tree, 4 search results.
+    // list, 2 stack list, 3 folder tree, 4 search results, 5 duplicates.
     qint16 DragSource = 0;
     QString DragNode;      // key of the tree node under the pointer at the last press; empty for none
     qint16 DragEffect = 0; // effect chosen at the last drag-over: 2 move, 1 copy
 
     // The user chose a tree node: the root or a folder lists its charts, the
-    // search node shows the search view. Also run by the new-folder command.
+    // search node shows the search view, the duplicates node the charts held
+    // more than once. Also run by the new-folder command.
     void trvFolders_NodeClick(const QString& key);
 
     // Places every pane for the current size of the client area.
@@ -97,6 +104,7 @@ public:
     QLineEdit* txtSearchWord;
     QPushButton* cmdSearch;
     ListControl* lvwSResult;
+    ListControl* lvwDuplicates;
     PicturePanel* picBMVTitle;
     PicturePanel* picBMView;
     PicturePanel* picTmSplit;
@@ -119,9 +127,17 @@ public:
     QMap<int, QAction*> mSti;
     QMap<int, QAction*> mSLi;
 
-    // Fills the properties dialog with the chart list's focused chart and
-    // shows it; nothing without a focused chart.
+    // Fills the properties dialog with the focused chart of the chart list
+    // on show (the duplicates, in their view) and shows it; nothing without
+    // a focused chart.
     void ShowProperties();
+
+    // Reads again the charts of a folder and its subfolders (the root: the
+    // whole catalogue) while Esc and the toolbar's Stop may stop it, and
+    // lists the view on show again; a beep while an import or a rescan runs.
+    void rescanFolder(qint32 folder);
+    // Esc, while a rescan runs.
+    QAction* StopRescanKey = nullptr;
     // The properties dialog while it exists (from its first use until OK).
     Dialog* propertiesDialog() const;
 
@@ -171,6 +187,17 @@ private:
     void removeSelectedStackItems();
     void clearStack();
     void removeSelectedResults();
+    // The duplicates view: the groups of charts of one md5 listed afresh,
+    // and its charts removed from the catalogue (duplicates.cpp).
+    void showDuplicates();
+    void removeSelectedDuplicates();
+    void lvwDuplicates_KeyDown(int keyCode, int shift);
+    // The list of the view on show, and its catalogue: the chart list and
+    // blist, or the duplicates.
+    ListControl& shownChartList();
+    clsBMSList& shownCatalogue();
+    // Lists the folder or the duplicates on show again, after a change.
+    void relistShownView();
     void cmdSearch_Click();
     void tlbMain_ButtonClick(const QString& key);
     void newList();

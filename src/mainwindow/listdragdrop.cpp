@@ -45,9 +45,9 @@ void frmMain::lvw_DragStart(qint16 source, ListControl* list, clsBMSList& catalo
 void frmMain::lvw_DragOver(ListControl* list, int* effect, int shift) {
     // Folders are never dropped on lists; files from outside wait for a
     // running import to end; the chart list takes nothing while it shows a
-    // folder that does not exist (after New or Open).
+    // folder that does not exist (after New or Open), nor do the duplicates.
     const bool refused =
-        DragSource == 3 || (DragSource == 0 && importingDrop()) ||
+        DragSource == 3 || (DragSource == 0 && importingDrop()) || list == lvwDuplicates ||
         (list == lvwList && (!blist || CurrentFolder < 0 || CurrentFolder > blist->lDirCount()));
     if (refused) {
         *effect = kEffectNone;
@@ -91,6 +91,9 @@ void frmMain::lvwTemp_DragDrop(DragData* data, int* effect) {
         break;
     case 4:
         copySelected(*lvwSResult, *bsresult, *btemp, 0);
+        break;
+    case 5:
+        copySelected(*lvwDuplicates, *bduplicates, *btemp, 0);
         break;
     default: // the stack list itself, a folder: nothing, and no re-listing
         return;

@@ -45,12 +45,16 @@ void frmMain::lvwSResult_KeyDown(int keyCode, int shift) {
 }
 
 void frmMain::mLi_Click(int index) {
+    const bool duplicates = CurrentFolder == kDuplicatesView;
     switch (index) {
     case 90:
-        removeSelectedCharts();
+        if (duplicates)
+            removeSelectedDuplicates();
+        else
+            removeSelectedCharts();
         break;
     case 210:
-        blist->ListSelectAll();
+        shownCatalogue().ListSelectAll();
         break;
     case 250:
         ShowProperties();

@@ -1,6 +1,6 @@
 // Choosing a node of the folder tree: the root and the folders list their
 // charts in the chart list, the search node shows the search view with the
-// results of the last search.
+// results of the last search, the duplicates node the duplicates view.
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
@@ -13,6 +13,7 @@ void frmMain::showChartList() {
     frSearch->hide();
     lvwList->show();
     lvwSResult->hide();
+    lvwDuplicates->hide();
 }
 
 void frmMain::trvFolders_NodeClick(const QString& key) {
@@ -29,7 +30,13 @@ void frmMain::trvFolders_NodeClick(const QString& key) {
         CurrentFolder = kSearchView;
         frSearch->show();
         lvwList->hide();
+        lvwDuplicates->hide();
         lvwSResult->show();
+    } else if (tag == QLatin1String("duplicates")) {
+        // Listed afresh on every click, from the catalogue as it is then.
+        SetListTitle(QStringLiteral("重複"));
+        CurrentFolder = kDuplicatesView;
+        showDuplicates();
     } else {
         // A folder already on show keeps its list as it is.
         const qint32 id = clsBMSList::NumberOfKey(key);

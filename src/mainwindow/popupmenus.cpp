@@ -36,7 +36,12 @@ void addItems(QMenu& menu, std::initializer_list<PopupItem> items, QMap<int, QAc
 
 void frmMain::createPopupMenus() {
     mTree = new QMenu(this);
-    addItems(*mTree, {{90, u"削除(&D)\tDel"}, {95, u"名前の変更(&N)\tF2"}, {100, u"新規フォルダの作成(&N)"}},
+    addItems(*mTree,
+             {{90, u"削除(&D)\tDel"},
+              {95, u"名前の変更(&N)\tF2"},
+              {100, u"新規フォルダの作成(&N)"},
+              {105, u"-"},
+              {110, u"再スキャン(&R)"}},
              mTi, [this](int index) { mTi_Click(index); });
 
     mList = new QMenu(this);

@@ -68,7 +68,21 @@ QString caption(const QString& fileName) {
     return shown + QStringLiteral(" のプロパティ");
 }
 
-std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale) {
+QString digest(const ChartIdentity& identity, const QString& hex) {
+    return identity.Known ? hex : QStringLiteral("(未計算: フォルダを再スキャンすると求まります)");
+}
+
+QString missingKeysounds(const modBMPlay::KeysoundCheck& check) {
+    if (!check.chartRead) return QStringLiteral("(譜面ファイルを読めません)");
+    QString text = number(check.missing) + QLatin1Char('/') + number(check.named);
+    if (check.firstMissing.isEmpty()) return text;
+    text += QStringLiteral("  ") + check.firstMissing.join(QStringLiteral(", "));
+    if (check.missing > check.firstMissing.size()) text += QStringLiteral(", ...");
+    return text;
+}
+
+std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale,
+                                const modBMPlay::KeysoundCheck& keysounds) {
     return {
         {QStringLiteral("TITLE:"), chart.Title},
         {QStringLiteral("ARTIST:"), chart.Artist},
@@ -88,6 +102,10 @@ std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale) {
         {},
         {QStringLiteral("FILENAME:"), chart.FileName},
         {QStringLiteral("FILEDATE:"), date(chart.FileDate, locale)},
+        {},
+        {QStringLiteral("MD5:"), digest(chart.Identity, chartidentity::hex(chart.Identity.Md5))},
+        {QStringLiteral("SHA256:"), digest(chart.Identity, chartidentity::hex(chart.Identity.Sha256))},
+        {QStringLiteral("MISSING-WAV:"), missingKeysounds(keysounds)},
     };
 }
 

@@ -69,6 +69,7 @@ void frmMain::removeSelectedResults() {
 
 void frmMain::blist_EntriesRemoved(const EntryRemoval& removal) {
     bsresult->RenumberSourceIndex(removal);
+    bduplicates->RenumberSourceIndex(removal);
     // A search collecting matches of a catalogue that has just been replaced
     // would mix charts of two catalogues: it stops and leaves no results.
     if (removal.removesEverything() && searchCollecting_) {

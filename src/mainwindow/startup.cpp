@@ -43,6 +43,9 @@ void frmMain::listNew() {
     bsresult = std::make_unique<clsBMSList>();
     bsresult->setOListView(lvwSResult);
     bsresult->ListClear();
+    bduplicates = std::make_unique<clsBMSList>();
+    bduplicates->setOListView(lvwDuplicates);
+    bduplicates->ListClear();
 }
 
 void frmMain::shutDown() {

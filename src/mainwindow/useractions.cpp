@@ -6,6 +6,9 @@
 #include "controls/toolbarcontrol.h"
 #include "controls/treecontrol.h"
 
+#include "catalogue/bmslist.h"
+
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,10 +28,25 @@ void frmMain::connectUserActions() {
     connect(lvwTemp, &ListControl::mouseUp, this,
             [this](int button, int, int x, int y) { popUpAt(*mStack, *lvwTemp, button, x, y); });
     connect(lvwSResult, &ListControl::keyDown, this, &frmMain::lvwSResult_KeyDown);
+    connect(lvwDuplicates, &ListControl::keyDown, this, &frmMain::lvwDuplicates_KeyDown);
+    // The duplicates are charts of the catalogue: the chart list's menu serves them.
+    connect(lvwDuplicates, &ListControl::mouseUp, this,
+            [this](int button, int, int x, int y) { popUpAt(*mList, *lvwDuplicates, button, x, y); });
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
     // The search button is the window's default: Enter in the word box searches.
     connect(txtSearchWord, &QLineEdit::returnPressed, cmdSearch, &QPushButton::click);
 
     connect(tlbMain, &ToolBarControl::buttonClick, this, &frmMain::tlbMain_ButtonClick);
+
+    // Esc stops a rescan; it is a key of the window only while one runs, so
+    // that it keeps its meaning everywhere else (an edit of a folder's name).
+    StopRescanKey = new QAction(this);
+    StopRescanKey->setShortcut(Qt::Key_Escape);
+    StopRescanKey->setShortcutContext(Qt::WindowShortcut);
+    StopRescanKey->setEnabled(false);
+    addAction(StopRescanKey);
+    connect(StopRescanKey, &QAction::triggered, this, [this] {
+        if (blist) blist->StopRescan();
+    });
 }

@@ -1,10 +1,12 @@
-// The chart properties: the texts of the eighteen lines and the dialog that
-// prints them beside the window.
+// The chart properties: the texts of the twenty-two lines and the dialog that
+// prints them beside the window, with the keysounds that cannot be found.
 #include "actionfixture.h"
 
+#include "digests.h"
 #include "mainwindow/dialog.h"
 #include "mainwindow/propertytext.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -75,7 +77,7 @@ TEST(PropertyText, CaptionNamesTheArchiveThatExistsWhenNamesHoldTheMarkToo) {
               s("best > rest.zip>in > side/a > b.bms のプロパティ"));
 }
 
-TEST(PropertyText, EighteenLinesInTheirOrder) {
+TEST(PropertyText, TwentyTwoLinesInTheirOrder) {
     BMSData chart;
     chart.Artist = s("はるか");
     chart.BPM = 150.0f;
@@ -90,7 +92,13 @@ TEST(PropertyText, EighteenLinesInTheirOrder) {
     chart.Midi = s("bgm.mid");
     chart.StageBmp = s("stage.bmp");
     chart.FileName = s("/packs/x.zip>a.bms");
-    const std::vector<PropertyLine> lines = propertytext::lines(chart, QLocale::c());
+    modBMPlay::KeysoundCheck keysounds;
+    keysounds.chartRead = true;
+    keysounds.named = 40;
+    keysounds.missing = 7;
+    keysounds.firstMissing = {s("kick.wav"), s("snare.ogg"), s("hat.wav"), s("ride.wav"), s("crash.wav")};
+    chart.Identity = testsupport::identityOf("#TITLE x\r\n");
+    const std::vector<PropertyLine> lines = propertytext::lines(chart, QLocale::c(), keysounds);
     const std::vector<PropertyLine> expected = {
         {s("TITLE:"), {}},
         {s("ARTIST:"), s("はるか")},
@@ -110,6 +118,11 @@ TEST(PropertyText, EighteenLinesInTheirOrder) {
         {},
         {s("FILENAME:"), s("/packs/x.zip>a.bms")},
         {s("FILEDATE:"), s("00:00:00")},
+        {},
+        {s("MD5:"), QString::fromLatin1(QCryptographicHash::hash("#TITLE x\r\n", QCryptographicHash::Md5).toHex())},
+        {s("SHA256:"),
+         QString::fromLatin1(QCryptographicHash::hash("#TITLE x\r\n", QCryptographicHash::Sha256).toHex())},
+        {s("MISSING-WAV:"), s(" 7 / 40   kick.wav, snare.ogg, hat.wav, ride.wav, crash.wav, ...")},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -147,7 +160,7 @@ TEST_F(Properties, ShowsTheFocusedChartBesideTheUsableWindowAndReusesTheDialog) 
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(dialog->windowTitle(), s("星の降る夜に.bms のプロパティ"));
-    ASSERT_EQ(dialog->printedLines().size(), 18u);
+    ASSERT_EQ(dialog->printedLines().size(), 22u);
     EXPECT_EQ(dialog->printedLines()[0].value, s("星の降る夜に"));
     EXPECT_EQ(dialog->printedLines()[1].value, s("はるか"));
     // With these labels every value starts at the second print zone.
