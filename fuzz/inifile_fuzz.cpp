@@ -74,9 +74,9 @@ void checkSettings(QByteArrayView bytes) {
             return;
     }
     resetGlobals();
-    LoadSettings();
-    SaveSettings();
-    LoadSettings();
+    const WindowSettings window = LoadSettings();
+    SaveSettings(window);
+    check(LoadSettings() == window);
 }
 
 } // namespace

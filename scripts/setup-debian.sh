@@ -1,5 +1,7 @@
 #!/bin/sh
-# Installs every Debian package that building, running and testing vesk needs.
+# Installs every Debian package that building, running, testing and packaging
+# vesk needs (cpack's Debian package wants dpkg-shlibdeps and file; the
+# software centres' description is checked with appstreamcli).
 # Quick when everything is present: apt-get runs only for what is missing.
 # Pass --fuzz to add the clang toolchain for the libFuzzer targets.
 set -eu
@@ -7,7 +9,8 @@ set -eu
 packages="build-essential cmake ninja-build pkg-config
   qt6-base-dev libarchive-dev libopenal-dev libsndfile1-dev libssl-dev rapidjson-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk gcab jlha-utils"
+  fonts-noto-cjk gcab jlha-utils
+  dpkg-dev file appstream"
 if [ "${1:-}" = "--fuzz" ]; then
   packages="$packages clang libclang-rt-14-dev"
 fi

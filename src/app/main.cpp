@@ -1,5 +1,6 @@
-// vesk: a catalogue of BMS charts with a preview player. No arguments, no
-// options: the window is the whole program.
+// vesk: a catalogue of BMS charts with a preview player. The window is the
+// whole program; the command line only asks for the version or the usage.
+#include "app/commandline.h"
 #include "mainwindow/frmmain.h"
 #include "mainwindow/terminationsignals.h"
 #include "support/locale.h"
@@ -7,11 +8,15 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before QApplication, which needs a display.
+    if (const std::optional<int> printed = CommandLine::answer(argc, argv)) return *printed;
+
     QApplication app(argc, argv);
     // After QApplication, which sets the locale from the environment:
     // archive member names convert through a UTF-8 character type.
     support::ensureUtf8Ctype();
     QApplication::setApplicationName(QStringLiteral("vesk"));
+    QApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
     // Lets the desktop match the window to vesk.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vesk"));
 

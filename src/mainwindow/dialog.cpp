@@ -2,20 +2,23 @@
 
 #include "mainwindow/drawing.h"
 #include "mainwindow/fonts.h"
-#include "mainwindow/picturepanel.h"
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 
-// At least 6555 x 4005 twips, and the OK button 1215 x 375 twips, 20 pixels
-// from the right edge and 18 from the bottom.
-constexpr QSize kMinimumSize(437, 267);
+// At least 6555 x 4005 twips when it first shows; more when the lines
+// below need it.
+constexpr QSize kFirstSize(437, 267);
 constexpr QSize kOkButton(81, 25);
-constexpr QPoint kOkButtonMargin(20, 18);
-// The lines printed, and the longest value: a sha256 in hexadecimal.
-constexpr int kLines = 22;
+constexpr int kMargin = 6;
+// The longest value that should not wrap at the first size: a sha256 in
+// hexadecimal.
 constexpr int kLongestValueCharacters = 64;
 // A value starts at the next print zone after its label; zones are this many
 // average character widths apart.
@@ -26,19 +29,39 @@ constexpr int kZoneCharacters = 14;
 Dialog::Dialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setFont(uifonts::japanese(9));
-    // Room for every line, and for a sha256 beside its label, in this font.
-    const QSize fits(printZoneWidth() + QFontMetrics(font()).horizontalAdvance(QString(kLongestValueCharacters, u'f')) +
-                         kOkButtonMargin.x(),
-                     kLines * textHeight(font()) + kOkButton.height() + 2 * kOkButtonMargin.y());
-    setFixedSize(kMinimumSize.expandedTo(fits));
-    picture_ = new PicturePanel(this);
-    picture_->setGeometry(rect());
-    picture_->setBackColor(palette().color(QPalette::Window));
+    setSizeGripEnabled(true);
+
+    text_ = new QTextEdit(this);
+    text_->setReadOnly(true);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->document()->setDocumentMargin(0);
+    // A file name holds no blanks to break at: it breaks anywhere instead.
+    text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The dialog's own face, as a sheet of print rather than an input box.
+    text_->viewport()->setBackgroundRole(QPalette::Window);
+
     OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(QRect(QPoint(width(), height()) - kOkButtonMargin - QPoint(kOkButton.width(), kOkButton.height()),
-                                kOkButton));
+    OKButton->setFixedSize(kOkButton);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    // Narrow margins, as the printed dialog had none.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    frame->setSpacing(kMargin);
+    frame->addWidget(text_, 1);
+    frame->addLayout(buttons);
+    // Every line fits the first size above the button, and a sha256 fits
+    // beside its label, in this font.
+    const QFontMetrics metrics(font());
+    const QSize fits(printZoneWidth() + metrics.horizontalAdvance(QString(kLongestValueCharacters, u'f')) +
+                         2 * kMargin + metrics.horizontalAdvance(QLatin1Char('x')),
+                     propertytext::kLineCount * textHeight(font()) + kOkButton.height() + 3 * kMargin);
+    resize(kFirstSize.expandedTo(fits));
     // Pressing OK unloads the dialog; the next use makes a fresh one.
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -54,18 +77,31 @@ void Dialog::printChart(const BMSData& chart, const modBMPlay::KeysoundCheck& ke
     lines_ = propertytext::lines(chart, QLocale::system(), keysounds);
     valueX_.clear();
 
-    picture_->clear();
-    const QFont& face = font();
-    const QFontMetrics metrics(face);
-    const QColor ink = palette().color(QPalette::WindowText);
+    // One paragraph a line: the label, a tab to the value's zone, the value.
+    // A value that wraps goes on at its zone, under its first line, and a
+    // copy gives the label and the value apart by the tab.
+    text_->clear();
+    QTextCursor cursor(text_->document());
+    const QFontMetrics metrics(font());
     const int zone = printZoneWidth();
-    const int lineHeight = textHeight(face);
-    int y = 0;
+    // Lines as close as printed ones: a Japanese font's own line spacing
+    // would leave the lines no room in the dialog's first size.
+    const int lineHeight = textHeight(font());
+    bool first = true;
     for (const PropertyLine& line : lines_) {
-        printText(*picture_, 0, y, line.label, face, ink);
         const int x = (metrics.horizontalAdvance(line.label) / zone + 1) * zone;
-        printText(*picture_, x, y, line.value, face, ink);
+        QTextBlockFormat format;
+        format.setLineHeight(lineHeight, QTextBlockFormat::FixedHeight);
+        format.setLeftMargin(x);
+        format.setTextIndent(-x);
+        format.setTabPositions({QTextOption::Tab(x, QTextOption::LeftTab)});
+        if (first)
+            cursor.setBlockFormat(format);
+        else
+            cursor.insertBlock(format);
+        first = false;
+        if (!line.label.isEmpty()) cursor.insertText(line.label + QLatin1Char('\t') + line.value);
         valueX_.push_back(x);
-        y += lineHeight;
     }
+    text_->moveCursor(QTextCursor::Start);
 }

@@ -66,17 +66,18 @@ struct ToolButton {
     const char16_t* key;
     const char16_t* picture;
     const char16_t* description;
-    const char16_t* toolTip;
+    const char* toolTip; // translated in frmMain's context
     bool gapAfter;
 };
 
+// Every button says what it does when the pointer rests on it.
 const ToolButton kToolButtons[] = {
-    {u"NEW", u"NEW", u"新規作成", u"リストの新規作成", false},
-    {u"LOAD", u"OPEN", u"リストを開く", u"リストを開く", false},
-    {u"SAVE", u"SAVE", u"リストを保存", u"リストを保存", true},
-    {u"PLAY", u"PLAY", u"再生", u"選択された曲の再生", false},
-    {u"PLAYSTOP", u"PLAYSTOP", u"停止", u"現在演奏中のBMSを停止", true},
-    {u"OPTION", u"OPTION", u"設定", u"", false},
+    {u"NEW", u"NEW", u"新規作成", QT_TRANSLATE_NOOP("frmMain", "リストの新規作成"), false},
+    {u"LOAD", u"OPEN", u"リストを開く", QT_TRANSLATE_NOOP("frmMain", "リストを開く"), false},
+    {u"SAVE", u"SAVE", u"リストを保存", QT_TRANSLATE_NOOP("frmMain", "リストを保存"), true},
+    {u"PLAY", u"PLAY", u"再生", QT_TRANSLATE_NOOP("frmMain", "選択された曲の再生"), false},
+    {u"PLAYSTOP", u"PLAYSTOP", u"停止", QT_TRANSLATE_NOOP("frmMain", "現在演奏中のBMSを停止"), true},
+    {u"OPTION", u"OPTION", u"設定", QT_TRANSLATE_NOOP("frmMain", "オプションの設定"), false},
 };
 
 QString text(const char16_t* s) {
@@ -143,7 +144,7 @@ void frmMain::createToolbar() {
     tlbMain = new ToolBarControl(pictures::toolbarImages(), client_);
     for (const ToolButton& button : kToolButtons) {
         tlbMain->addButton(text(button.key), text(button.picture), text(button.description),
-                           text(button.toolTip));
+                           tr(button.toolTip));
         if (button.gapAfter) tlbMain->addGap();
     }
 }

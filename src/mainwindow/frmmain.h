@@ -30,6 +30,7 @@ class QPushButton;
 class QTimer;
 class ToolBarControl;
 class TreeControl;
+struct WindowSettings;
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -164,6 +165,10 @@ private:
 
     void shutDown();
     void mifile_Click(int index);
+    // The layout kept in the settings: restored before the window first
+    // shows, kept at shutdown (windowmemory.cpp).
+    void restoreLayout(const WindowSettings& saved);
+    WindowSettings keptLayout() const;
 
     // Handlers of the folder tree, the three lists, the popup menus, the
     // search panel and the toolbar.
@@ -199,6 +204,8 @@ private:
     // Lists the folder or the duplicates on show again, after a change.
     void relistShownView();
     void cmdSearch_Click();
+    // Ctrl+F: the search view, with the word box ready for typing.
+    void openSearchView();
     void tlbMain_ButtonClick(const QString& key);
     void newList();
     void openList();

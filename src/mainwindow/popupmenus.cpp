@@ -17,16 +17,26 @@ namespace {
 struct PopupItem {
     int index;
     const char16_t* caption; // "-": a separator
+    // The key that does the same in the control, for a caption that does not
+    // name it after a tab.
+    QKeySequence::StandardKey key = QKeySequence::UnknownKey;
 };
 
 // Appends the items to the menu, keeps them by index and sends their clicks,
-// by index, to the handler. A tab in a caption sets off the key that does the
-// same in the control.
+// by index, to the handler. Every item shows the key that does the same in
+// the control: after a tab in its caption, or as its shortcut, which acts
+// only while the menu itself has the focus, so that the control's own key
+// handling stays the one that runs.
 void addItems(QMenu& menu, std::initializer_list<PopupItem> items, QMap<int, QAction*>& byIndex,
               const std::function<void(int)>& click) {
     for (const PopupItem& item : items) {
         const QString caption = QString::fromUtf16(item.caption);
         QAction* action = caption == QLatin1String("-") ? menu.addSeparator() : menu.addAction(caption);
+        if (item.key != QKeySequence::UnknownKey) {
+            action->setShortcut(item.key);
+            action->setShortcutContext(Qt::WidgetShortcut);
+            action->setShortcutVisibleInContextMenu(true);
+        }
         QObject::connect(action, &QAction::triggered, &menu, [click, index = item.index] { click(index); });
         byIndex.insert(item.index, action);
     }
@@ -46,9 +56,9 @@ void frmMain::createPopupMenus() {
 
     mList = new QMenu(this);
     addItems(*mList,
-             {{90, u"リストから削除(&D)"},
+             {{90, u"リストから削除(&D)", QKeySequence::Delete},
               {200, u"-"},
-              {210, u"全てを選択"},
+              {210, u"全てを選択", QKeySequence::SelectAll},
               {220, u"-"},
               {250, u"プロパティ(&R)"}},
              mLi, [this](int index) { mLi_Click(index); });

@@ -34,8 +34,9 @@ QString digest(const ChartIdentity& identity, const QString& hex);
 // How many of the sound files the chart names cannot be found, of how many,
 // and the first few of them: " 2 / 40   kick.wav, snare.ogg".
 QString missingKeysounds(const modBMPlay::KeysoundCheck& check);
-// The twenty-two lines, blank ones included: the eighteen of the header
-// values, then the digests and the keysounds that cannot be found.
+// The lines, blank ones included: the eighteen of the header values, then
+// the digests and the keysounds that cannot be found.
+inline constexpr int kLineCount = 22;
 std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale,
                                 const modBMPlay::KeysoundCheck& keysounds);
 

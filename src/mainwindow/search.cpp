@@ -6,11 +6,14 @@
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
+#include "controls/treecontrol.h"
 #include "support/globals.h"
 
 #include <QLineEdit>
 
 namespace {
+
+const QString kSearchNode = QStringLiteral("sresult");
 
 bool onlyBlanks(const QString& word) {
     for (QChar c : word)
@@ -42,4 +45,13 @@ void frmMain::cmdSearch_Click() {
     searchCollecting_ = false;
     platform::status(QStringLiteral("検索完了."));
     bsresult->ExpandList(0);
+}
+
+void frmMain::openSearchView() {
+    // As a click on the search node: chosen in the tree, the view shown.
+    trvFolders->selectNode(kSearchNode);
+    trvFolders_NodeClick(kSearchNode);
+    // The last word stays, selected, so that typing replaces it.
+    txtSearchWord->setFocus(Qt::ShortcutFocusReason);
+    txtSearchWord->selectAll();
 }

@@ -18,9 +18,11 @@ QString frmMain::defaultListPath() {
 void frmMain::startUp() {
     SetListTitle(QStringLiteral("vesk level 0"));
     StackHeight = 100;
-    LoadSettings();
+    const WindowSettings layout = LoadSettings();
     listNew();
     sTempPath = platform::tempPath();
+    // Before the window shows, so that it appears once, where it was left.
+    restoreLayout(layout);
     show();
     // Said once: every archive the user tries afterwards simply yields nothing.
     if (sTempPath.isEmpty())
@@ -56,6 +58,6 @@ void frmMain::shutDown() {
     blist->ListSaveAtExit(defaultListPath());
     modArcGlobal::CleanScratchFolder();
     blist->SaveListHeaderPos();
-    SaveSettings();
+    SaveSettings(keptLayout());
     endProcess(0);
 }

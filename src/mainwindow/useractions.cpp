@@ -49,4 +49,10 @@ void frmMain::connectUserActions() {
     connect(StopRescanKey, &QAction::triggered, this, [this] {
         if (blist) blist->StopRescan();
     });
+
+    // Wherever the focus is in the window, Ctrl+F goes to the search.
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, this, &frmMain::openSearchView);
 }

@@ -94,7 +94,7 @@ TEST(CrashConsistency, SettingsFileKilledWhileSavingIsTheOldOrTheNewWhole) {
     QByteArray versions[2];
     for (const bool turn : {false, true, false, true}) {
         setAlternateSettings(turn);
-        SaveSettings();
+        SaveSettings(alternateWindow(turn));
         versions[turn] = readBytes(settingsFilePath());
     }
     platform::seams().programFolder = folderBefore;

@@ -38,7 +38,7 @@ int saveSettingsInTurn(const QString& folder) {
     announceReady();
     for (bool turn = false;; turn = !turn) {
         setAlternateSettings(turn);
-        SaveSettings();
+        SaveSettings(alternateWindow(turn));
     }
 }
 

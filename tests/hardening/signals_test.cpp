@@ -5,6 +5,7 @@
 #include "archivewriters.h"
 #include "catalogue/listfilecodec.h"
 #include "catalogues.h"
+#include "endingsignals.h"
 #include "importfixtures.h"
 #include "mainwindow/filebytes.h"
 #include "mainwindow/terminationsignals.h"
@@ -32,21 +33,6 @@ ino_t inodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
 }
 
-// The signals a process catches, from /proc: vesk catches the three once
-// its catalogue is loaded.
-bool catchesEndingSignals(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (!line.startsWith("SigCgt:")) continue;
-        const quint64 caught = line.mid(7).trimmed().toULongLong(nullptr, 16);
-        for (const int signal : TerminationSignals::kSignals)
-            if (!(caught & (quint64(1) << (signal - 1)))) return false;
-        return true;
-    }
-    return false;
-}
-
 struct SignalCase {
     const char* name;
     int signal;
@@ -72,7 +58,7 @@ TEST_P(EndingSignal, SavesTheCatalogueAndTheSettingsAsQuitDoes) {
     vesk.setProcessChannelMode(QProcess::ForwardedChannels);
     vesk.start();
     ASSERT_TRUE(vesk.waitForStarted());
-    for (int waited = 0; !catchesEndingSignals(vesk.processId()); waited += 10) {
+    for (int waited = 0; !testsupport::catchesEndingSignals(vesk.processId()); waited += 10) {
         ASSERT_LT(waited, 120000) << "vesk never got ready for signals";
         ASSERT_EQ(vesk.state(), QProcess::Running);
         QThread::msleep(10);
@@ -96,13 +82,16 @@ TEST_P(EndingSignal, SavesTheCatalogueAndTheSettingsAsQuitDoes) {
     const listfile::Decoded saved = listfile::fromBytes(readBytes(list));
     EXPECT_TRUE(saved.complete);
     EXPECT_EQ(saved.tables, catalogue);
-    EXPECT_EQ(
-        readBytes(folder.filePath(QStringLiteral("vesk.ini"))),
-        QByteArray("[ListSettings]\r\n"
-                   "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
-                   "[kwo:01]\r\n"
-                   "RealtimeLoad=False\r\n"
-                   "ArcRealtimeLoad=False\r\n"));
+    // The window's layout follows, in a section of its own.
+    const QByteArray settings = readBytes(folder.filePath(QStringLiteral("vesk.ini")));
+    EXPECT_TRUE(settings.startsWith(
+        "[ListSettings]\r\n"
+        "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
+        "[kwo:01]\r\n"
+        "RealtimeLoad=False\r\n"
+        "ArcRealtimeLoad=False\r\n"
+        "[Window]\r\n"))
+        << settings.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal,

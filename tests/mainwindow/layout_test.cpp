@@ -26,16 +26,6 @@ protected:
         ASSERT_EQ(window->clientArea()->size(), QSize(width, height));
     }
 
-    // Drags a splitter by (dx, dy) with the left button, in one move.
-    static void drag(QWidget* splitter, int dx, int dy, bool release = true) {
-        const QPoint grab(2, 2);
-        QTest::mousePress(splitter, Qt::LeftButton, {}, grab);
-        QTest::mouseMove(splitter, grab + QPoint(dx, dy));
-        if (release)
-            // The bar has moved with the pointer: the pointer is where it grabbed it.
-            QTest::mouseRelease(splitter, Qt::LeftButton, {}, grab);
-    }
-
     QColor splitterColor(const PicturePanel* splitter) const { return splitter->picture().pixelColor(1, 1); }
 
     int T = 0;
@@ -229,7 +219,7 @@ TEST_F(LayoutTest, VerticalSplitterMovesOnlyTheBarUntilReleased) {
     ASSERT_NE(face, shadow);
     EXPECT_EQ(splitterColor(window->picTrSplit), face);
 
-    drag(window->picTrSplit, 60, 0, false);
+    dragSplitter(window->picTrSplit, 60, 0, false);
     EXPECT_TRUE(window->SplitDragging);
     EXPECT_EQ(window->SplitGrab, 2);
     EXPECT_EQ(window->picTrSplit->x(), 204);
@@ -248,18 +238,18 @@ TEST_F(LayoutTest, VerticalSplitterMovesOnlyTheBarUntilReleased) {
 TEST_F(LayoutTest, VerticalSplitterIntoTheNoteColumnHidesTheChartListAndBackShowsIt) {
     const int W = clientWidth();
     // Into the note-view column: the chart area would have a negative width.
-    drag(window->picTrSplit, W - 122 - 144 + 20, 0);
+    dragSplitter(window->picTrSplit, W - 122 - 144 + 20, 0);
     EXPECT_EQ(window->picTrSplit->x(), W - 122 + 20);
     EXPECT_FALSE(window->lvwList->isVisible());
     EXPECT_TRUE(window->picBMView->isVisible());
 
     // As far right as it goes: W - 4.
-    drag(window->picTrSplit, 500, 0);
+    dragSplitter(window->picTrSplit, 500, 0);
     EXPECT_EQ(window->picTrSplit->x(), W - 4);
     EXPECT_FALSE(window->lvwList->isVisible());
 
     // And back.
-    drag(window->picTrSplit, 200 - (W - 4), 0);
+    dragSplitter(window->picTrSplit, 200 - (W - 4), 0);
     EXPECT_EQ(window->picTrSplit->x(), 200);
     EXPECT_TRUE(window->lvwList->isVisible());
     EXPECT_EQ(window->lvwList->geometry(),
@@ -268,7 +258,7 @@ TEST_F(LayoutTest, VerticalSplitterIntoTheNoteColumnHidesTheChartListAndBackShow
 }
 
 TEST_F(LayoutTest, VerticalSplitterStopsAtTheLeftEdge) {
-    drag(window->picTrSplit, -500, 0);
+    dragSplitter(window->picTrSplit, -500, 0);
     EXPECT_EQ(window->picTrSplit->x(), 0);
     EXPECT_EQ(window->trvFolders->width(), 0);
     EXPECT_TRUE(window->trvFolders->isVisibleTo(window.get()));
@@ -285,7 +275,7 @@ TEST_F(LayoutTest, OnlyTheLeftButtonStartsADrag) {
 TEST_F(LayoutTest, HorizontalSplitterSetsTheStackHeight) {
     const int H = clientHeight();
     const int top = window->picTmSplit->y();
-    drag(window->picTmSplit, 0, -40, false);
+    dragSplitter(window->picTmSplit, 0, -40, false);
     EXPECT_EQ(window->picTmSplit->y(), top - 40);
     EXPECT_EQ(window->lvwTemp->height(), 56) << "the panes wait for the release";
     QTest::mouseRelease(window->picTmSplit, Qt::LeftButton, {}, QPoint(2, 2));
@@ -301,12 +291,12 @@ TEST_F(LayoutTest, HorizontalSplitterSetsTheStackHeight) {
 
 TEST_F(LayoutTest, HorizontalSplitterStaysBetweenToolbarAndStatusArea) {
     const int H = clientHeight();
-    drag(window->picTmSplit, 0, -1000);
+    dragSplitter(window->picTmSplit, 0, -1000);
     EXPECT_EQ(window->picTmSplit->y(), T);
     EXPECT_EQ(window->StackHeight, H - T);
     EXPECT_EQ(window->trvFolders->height(), 0);
 
-    drag(window->picTmSplit, 0, 1000);
+    dragSplitter(window->picTmSplit, 0, 1000);
     EXPECT_EQ(window->picTmSplit->y(), H - 16 - 24);
     EXPECT_EQ(window->StackHeight, 40);
     EXPECT_FALSE(window->lvwTemp->isVisible());
@@ -315,7 +305,7 @@ TEST_F(LayoutTest, HorizontalSplitterStaysBetweenToolbarAndStatusArea) {
 TEST_F(LayoutTest, DraggingTheHorizontalSplitterEndsTheCollapsedState) {
     QTest::mouseClick(window->picStTitle, Qt::LeftButton, {}, QPoint(50, 8));
     ASSERT_TRUE(window->StackCollapsed);
-    drag(window->picTmSplit, 0, -80);
+    dragSplitter(window->picTmSplit, 0, -80);
     EXPECT_FALSE(window->StackCollapsed);
     EXPECT_EQ(window->StackHeight, 120);
     EXPECT_TRUE(window->lvwTemp->isVisible());

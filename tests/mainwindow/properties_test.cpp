@@ -6,11 +6,16 @@
 #include "mainwindow/dialog.h"
 #include "mainwindow/propertytext.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextEdit>
 
 namespace {
 
@@ -160,7 +165,7 @@ TEST_F(Properties, ShowsTheFocusedChartBesideTheUsableWindowAndReusesTheDialog) 
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(dialog->windowTitle(), s("星の降る夜に.bms のプロパティ"));
-    ASSERT_EQ(dialog->printedLines().size(), 22u);
+    ASSERT_EQ(dialog->printedLines().size(), size_t(propertytext::kLineCount));
     EXPECT_EQ(dialog->printedLines()[0].value, s("星の降る夜に"));
     EXPECT_EQ(dialog->printedLines()[1].value, s("はるか"));
     // With these labels every value starts at the second print zone.
@@ -180,6 +185,101 @@ TEST_F(Properties, ShowsTheFocusedChartBesideTheUsableWindowAndReusesTheDialog) 
     chooseProperties();
     ASSERT_NE(window->propertiesDialog(), nullptr);
     EXPECT_TRUE(window->propertiesDialog()->isVisible());
+}
+
+// The dialog is a window of its own size: it can be made larger, and its
+// text follows.
+TEST_F(Properties, CanBeResized) {
+    window->lvwList->setFocusedItem(1);
+    chooseProperties();
+    Dialog* dialog = window->propertiesDialog();
+    ASSERT_NE(dialog, nullptr);
+    const QSize first = dialog->size();
+    EXPECT_GE(first.width(), 437) << "its first size is at least the old dialog's";
+    EXPECT_GE(first.height(), 267);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->text()->verticalScrollBar()->maximum(), 0) << "every line fits it";
+    EXPECT_EQ(dialog->text()->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(dialog->minimumSize().width(), dialog->maximumSize().width());
+    EXPECT_LT(dialog->minimumSize().height(), dialog->maximumSize().height());
+    EXPECT_TRUE(dialog->isSizeGripEnabled());
+    const QSize textBefore = dialog->text()->size();
+    const QSize larger = first + QSize(200, 150);
+    dialog->resize(larger);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->size(), larger);
+    EXPECT_EQ(dialog->text()->size(), textBefore + QSize(200, 150));
+}
+
+// Its text can be selected with the mouse and the keys and copied; a copy
+// gives a line a property, its label and its value apart by a tab.
+TEST_F(Properties, TextCanBeSelectedAndCopied) {
+    window->lvwList->setFocusedItem(1);
+    chooseProperties();
+    Dialog* dialog = window->propertiesDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTextEdit* text = dialog->text();
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(
+        text->textInteractionFlags().testFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+
+    dialog->activateWindow();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
+    ASSERT_EQ(copied.size(), propertytext::kLineCount) << copied.join(u'|').toStdString();
+    EXPECT_EQ(copied[0], s("TITLE:\t星の降る夜に"));
+    EXPECT_EQ(copied[1], s("ARTIST:\tはるか"));
+    EXPECT_EQ(copied[7], QString()) << "a blank line stays blank";
+    EXPECT_EQ(copied[16], s("FILENAME:\t/charts/星の降る夜に.bms"));
+
+    // A part of one value, chosen with the keys: the title's first word.
+    QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_End);
+    QTest::keyClick(text, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(text, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), s("夜に"));
+}
+
+// A file name too long for the line, with no blank to break at, wraps within
+// the dialog: nothing is cut off and nothing needs scrolling sideways, and
+// its further lines stand under its first.
+TEST_F(Properties, ALongFileNameWrapsUnderItsValueColumn) {
+    const QString deep = s("/home/player/BMS/") + QString(12, u'パ') + s("/") +
+                         QStringLiteral("extremely_long_folder_name_without_any_blank_").repeated(4) +
+                         s("another.bme");
+    cattest::addEntry(blist(), s("深い曲"), 0, {}, {}, deep);
+    choose(QStringLiteral("#0"));
+    window->lvwList->setFocusedItem(3);
+    chooseProperties();
+    Dialog* dialog = window->propertiesDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->printedLines()[16].value, deep);
+    QCoreApplication::processEvents();
+
+    QTextEdit* text = dialog->text();
+    const QTextBlock block = text->document()->findBlockByNumber(16);
+    ASSERT_EQ(block.text(), s("FILENAME:\t") + deep);
+    const QTextLayout* layout = block.layout();
+    ASSERT_GE(layout->lineCount(), 3) << "the name does not wrap";
+    const int valueColumn = dialog->valueColumns()[16];
+    const qreal right = text->viewport()->width();
+    const qreal left = layout->position().x();
+    EXPECT_EQ(int(left + layout->lineAt(0).x()), 0) << "the label starts the line";
+    EXPECT_EQ(int(left + layout->lineAt(0).cursorToX(block.text().indexOf(u'\t') + 1)), valueColumn)
+        << "the value starts at its zone";
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        EXPECT_LE(left + line.naturalTextRect().right(), right) << i;
+        if (i > 0) {
+            EXPECT_EQ(int(left + line.x()), valueColumn) << i;
+        }
+    }
+    EXPECT_FALSE(text->horizontalScrollBar()->isVisible());
+    // Every character of it is in the dialog's text, in order.
+    EXPECT_TRUE(text->toPlainText().contains(deep));
 }
 
 } // namespace

@@ -22,6 +22,15 @@ const std::array<QString, 13> kDefaultOrder = {QString(),
                                                QStringLiteral("LENGTH"),
                                                QStringLiteral("FILENAME")};
 
+// The file the default settings make: nine columns with three empty fields,
+// both toggles off.
+const QByteArray kDefaultFile =
+    "[ListSettings]\r\n"
+    "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
+    "[kwo:01]\r\n"
+    "RealtimeLoad=False\r\n"
+    "ArcRealtimeLoad=False\r\n";
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -66,13 +75,7 @@ TEST_F(SettingsTest, NoFileKeepsTheDefaults) {
 TEST_F(SettingsTest, SavesNineColumnsWithThreeEmptyFieldsAndReadsThemBack) {
     ColumnOrder = kDefaultOrder;
     SaveSettings();
-    EXPECT_EQ(
-        readIni(),
-        QByteArray("[ListSettings]\r\n"
-                   "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
-                   "[kwo:01]\r\n"
-                   "RealtimeLoad=False\r\n"
-                   "ArcRealtimeLoad=False\r\n"));
+    EXPECT_EQ(readIni(), kDefaultFile);
     resetGlobals();
     LoadSettings();
     EXPECT_EQ(ColumnOrder, kDefaultOrder);
@@ -176,6 +179,76 @@ TEST_F(SettingsTest, TemporaryFilesOfACutShortSaveGoAtTheNextStart) {
         EXPECT_TRUE(QFile::exists(folder.filePath(name))) << qPrintable(name);
     EXPECT_TRUE(QFile::exists(iniPath()));
 }
+
+// ---- the window's layout ----------------------------------------------------
+
+TEST_F(SettingsTest, WindowLayoutGoesToASectionOfItsOwnAndComesBack) {
+    ColumnOrder = kDefaultOrder;
+    const WindowSettings window{QRect(-20, 35, 800, 600), true, 210, 140, true};
+    SaveSettings(window);
+    EXPECT_EQ(readIni(), kDefaultFile + "[Window]\r\n"
+                                        "Left=-20\r\nTop=35\r\nWidth=800\r\nHeight=600\r\nMaximized=True\r\n"
+                                        "TreeWidth=210\r\nStackHeight=140\r\nStackCollapsed=True\r\n");
+    EXPECT_EQ(LoadSettings(), window);
+}
+
+TEST_F(SettingsTest, FileOfTheVersionBeforeHoldsNoWindowLayout) {
+    writeIni("[ListSettings]\r\nColumnHeaders=TITLE,,,,,,,,,,,\r\n[kwo:01]\r\nRealtimeLoad=True\r\n");
+    EXPECT_EQ(LoadSettings(), WindowSettings{});
+    EXPECT_TRUE(RealtimeLoad);
+    EXPECT_EQ(ColumnOrder[1], QStringLiteral("TITLE"));
+}
+
+// What the window does not give is left as the file has it.
+TEST_F(SettingsTest, ValuesTheWindowDoesNotGiveStayInTheFile) {
+    writeIni("[Window]\r\nLeft=1\r\nTop=2\r\nWidth=300\r\nHeight=200\r\nTreeWidth=99\r\n");
+    WindowSettings window;
+    window.treeWidth = 120;
+    SaveSettings(window);
+    window.geometry = QRect(1, 2, 300, 200);
+    EXPECT_EQ(LoadSettings(), window);
+}
+
+struct WindowValueCase {
+    const char* name;
+    QByteArray lines;
+    WindowSettings expected;
+};
+
+class WindowValues : public SettingsTest, public ::testing::WithParamInterface<WindowValueCase> {};
+
+TEST_P(WindowValues, AreReadWithinTheirBounds) {
+    writeIni("[window]\r\n" + GetParam().lines);
+    EXPECT_EQ(LoadSettings(), GetParam().expected);
+}
+
+WindowSettings geometryOnly(const QRect& geometry) {
+    WindowSettings window;
+    window.geometry = geometry;
+    return window;
+}
+
+WindowSettings splittersOnly(std::optional<qint32> treeWidth, std::optional<qint32> stackHeight) {
+    WindowSettings window;
+    window.treeWidth = treeWidth;
+    window.stackHeight = stackHeight;
+    return window;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, WindowValues,
+    ::testing::Values(
+        WindowValueCase{"SixteenBitsAtTheEdges", "Left=-32767\nTop=32767\nWidth=32767\nHeight=1\n",
+                        geometryOnly(QRect(-32767, 32767, 32767, 1))},
+        WindowValueCase{"PlaceBeyondSixteenBits", "Left=-32768\nTop=0\nWidth=10\nHeight=10\n", {}},
+        WindowValueCase{"NoSize", "Left=0\nTop=0\nWidth=0\nHeight=10\n", {}},
+        WindowValueCase{"PlaceWithoutASize", "Left=0\nTop=0\n", {}},
+        WindowValueCase{"BlanksAroundNumbers", "TreeWidth= 80 \nStackHeight=\t0\n", splittersOnly(80, 0)},
+        WindowValueCase{"LettersAfterANumber", "TreeWidth=12abc\nStackHeight=1e2\n", {}},
+        WindowValueCase{"NegativeSplitters", "TreeWidth=-1\nStackHeight=-100\n", {}},
+        WindowValueCase{"KeysAndWordsInAnyCase", "MAXIMIZED=true\nstackcollapsed=0\n",
+                        WindowSettings{std::nullopt, true, std::nullopt, std::nullopt, false}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, GarbageFileKeepsTheDefaults) {
     QByteArray garbage;

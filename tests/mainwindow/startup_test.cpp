@@ -144,9 +144,18 @@ TEST_F(QuietStartTest, WindowStartsAndEndsWithoutAWarning) {
 
 // ---- shutdown ------------------------------------------------------------
 
-const QByteArray kDefaultSettings =
-    "[ListSettings]\r\nColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
-    "[kwo:01]\r\nRealtimeLoad=False\r\nArcRealtimeLoad=False\r\n";
+// The settings of a fresh start: the default columns and toggles, and the
+// window's first layout where the desktop placed it.
+QByteArray defaultSettings(const QPoint& place) {
+    const QByteArray window = "[Window]\r\nLeft=" + QByteArray::number(place.x()) +
+                              "\r\nTop=" + QByteArray::number(place.y()) +
+                              "\r\nWidth=590\r\nHeight=343\r\nMaximized=False\r\n"
+                              "TreeWidth=144\r\nStackHeight=100\r\nStackCollapsed=False\r\n";
+    return "[ListSettings]\r\n"
+           "ColumnHeaders=ARTIST,GENRE,TITLE,BPM,PLAYER,PLAYLEVEL,PLAYRANK,LENGTH,FILENAME,,,\r\n"
+           "[kwo:01]\r\nRealtimeLoad=False\r\nArcRealtimeLoad=False\r\n" +
+           window;
+}
 
 struct CloseCase {
     const char* name;
@@ -171,6 +180,7 @@ TEST_P(ShutdownTest, SavesListScratchColumnsSettingsThenEndsOnce) {
     };
     QByteArray settingsAtExit;
     qint64 listSizeAtExit = -1;
+    const QPoint place = window->geometry().topLeft();
     onExit = [&] {
         settingsAtExit = QFile::exists(ini) ? readBytes(ini) : QByteArray();
         listSizeAtExit = QFileInfo(list).size();
@@ -183,7 +193,7 @@ TEST_P(ShutdownTest, SavesListScratchColumnsSettingsThenEndsOnce) {
     EXPECT_TRUE(listSavedBeforeCleaning);
     EXPECT_FALSE(settingsWrittenBeforeCleaning);
     EXPECT_EQ(listSizeAtExit, 214) << "an empty catalogue";
-    EXPECT_EQ(settingsAtExit, kDefaultSettings);
+    EXPECT_EQ(settingsAtExit, defaultSettings(place));
     EXPECT_EQ(statuses.first(), QStringLiteral("保存しています..."));
     EXPECT_TRUE(statuses.contains(QStringLiteral("Cleaning up Temprary directory...")));
     EXPECT_EQ(boxes.size(), 1u) << "only the warning of the fresh start";

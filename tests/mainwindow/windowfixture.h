@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -97,6 +98,16 @@ private:
         };
     }
 };
+
+// Drags a splitter by (dx, dy) with the left button, in one move.
+inline void dragSplitter(QWidget* splitter, int dx, int dy, bool release = true) {
+    const QPoint grab(2, 2);
+    QTest::mousePress(splitter, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(splitter, grab + QPoint(dx, dy));
+    if (release)
+        // The bar has moved with the pointer: the pointer is where it grabbed it.
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, grab);
+}
 
 // A catalogue with two folders (one inside the other) and entries in each,
 // saved as the default list of the program folder.
