@@ -49,6 +49,9 @@ public:
     void setOListView(ListView* view);
     TreeView* oTreeView() const { return treeView_; }
     void setOTreeView(TreeView* view);
+    // Called whenever the tree is built afresh with its fixed nodes (binding
+    // it, New, Open), so that the window can put nodes of its own after them.
+    void setTreeBuiltHandler(std::function<void()> handler) { treeBuilt_ = std::move(handler); }
 
     // Read access to the tables.
     qint32 lBMSsCount() const { return tables_.entryCount(); }
@@ -229,4 +232,5 @@ private:
     ListView* listView_ = nullptr;
     TreeView* treeView_ = nullptr;
     std::function<void(const EntryRemoval&)> entriesRemoved_;
+    std::function<void()> treeBuilt_;
 };

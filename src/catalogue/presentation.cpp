@@ -71,6 +71,7 @@ void clsBMSList::InitTree() {
     if (treeView_->addNode({}, kDuplicatesKey, QStringLiteral("重複"), QStringLiteral("DUPLICATES"),
                            QStringLiteral("DUPLICATES")))
         treeView_->setNodeTag(kDuplicatesKey, QStringLiteral("duplicates"));
+    if (treeBuilt_) treeBuilt_();
 }
 
 void clsBMSList::InitColumns() {

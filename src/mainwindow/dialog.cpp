@@ -72,9 +72,15 @@ int Dialog::printZoneWidth() const {
     return kZoneCharacters * QFontMetrics(font()).horizontalAdvance(QLatin1Char('x'));
 }
 
-void Dialog::printChart(const BMSData& chart, const modBMPlay::KeysoundCheck& keysounds) {
-    setWindowTitle(propertytext::caption(chart.FileName));
-    lines_ = propertytext::lines(chart, QLocale::system(), keysounds);
+void Dialog::printChart(const BMSData& chart, const modBMPlay::KeysoundCheck& keysounds,
+                        const QStringList& tablePlaces) {
+    printLines(propertytext::caption(chart.FileName),
+               propertytext::lines(chart, QLocale::system(), keysounds, tablePlaces));
+}
+
+void Dialog::printLines(const QString& caption, std::vector<PropertyLine> lines) {
+    setWindowTitle(caption);
+    lines_ = std::move(lines);
     valueX_.clear();
 
     // One paragraph a line: the label, a tab to the value's zone, the value.

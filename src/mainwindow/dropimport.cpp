@@ -65,7 +65,7 @@ void frmMain::connectTreeAndListDragDrop() {
     };
     for (const Source& source :
          {Source{lvwList, 1, blist}, Source{lvwTemp, 2, btemp}, Source{lvwSResult, 4, bsresult},
-          Source{lvwDuplicates, 5, bduplicates}}) {
+          Source{lvwDuplicates, 5, bduplicates}, Source{lvwTable, 6, btable}}) {
         ListControl* list = source.list;
         std::unique_ptr<clsBMSList>* catalogue = &source.catalogue;
         const qint16 number = source.number;
@@ -83,9 +83,9 @@ void frmMain::connectTreeAndListDragDrop() {
             [this](DragData* data, int* effect, int, int, int, int) { lvwList_DragDrop(data, effect); });
     connect(lvwTemp, &ListControl::dragDrop, this,
             [this](DragData* data, int* effect, int, int, int, int) { lvwTemp_DragDrop(data, effect); });
-    // The result and duplicates lists accept no drop: nothing is done, and
-    // nothing reported back.
-    for (ListControl* list : {lvwSResult, lvwDuplicates})
+    // The result, duplicates and table lists accept no drop: nothing is
+    // done, and nothing reported back.
+    for (ListControl* list : {lvwSResult, lvwDuplicates, lvwTable})
         connect(list, &ListControl::dragDrop, this,
                 [](DragData*, int* effect, int, int, int, int) { *effect = kEffectNone; });
 }

@@ -27,6 +27,7 @@ void frmMain::showDuplicates() {
     frSearch->hide();
     lvwList->hide();
     lvwSResult->hide();
+    lvwTable->hide();
     lvwDuplicates->show();
 }
 
@@ -49,16 +50,18 @@ void frmMain::lvwDuplicates_KeyDown(int keyCode, int shift) {
 }
 
 ListControl& frmMain::shownChartList() {
-    return CurrentFolder == kDuplicatesView ? *lvwDuplicates : *lvwList;
+    return CurrentFolder == kDuplicatesView ? *lvwDuplicates : CurrentFolder == kTableView ? *lvwTable : *lvwList;
 }
 
 clsBMSList& frmMain::shownCatalogue() {
-    return CurrentFolder == kDuplicatesView ? *bduplicates : *blist;
+    return CurrentFolder == kDuplicatesView ? *bduplicates : CurrentFolder == kTableView ? *btable : *blist;
 }
 
 void frmMain::relistShownView() {
     if (CurrentFolder == kDuplicatesView)
         showDuplicates();
+    else if (CurrentFolder == kTableView)
+        relistTableLevel();
     else if (CurrentFolder != kSearchView)
         blist->ExpandList(CurrentFolder);
 }

@@ -49,8 +49,12 @@ void frmMain::showRootAfterReplacement() {
     // The folder on show may not exist in the new catalogue, and a drop onto
     // the chart list files charts into the folder on show, so the view
     // returns to the root. The search view stays: it names no folder; the
-    // duplicates view shows those of the new catalogue.
+    // duplicates view and a table's level show those of the new catalogue.
     if (CurrentFolder == kSearchView) return;
+    if (CurrentFolder == kTableView) {
+        relistTableLevel();
+        return;
+    }
     if (CurrentFolder == kDuplicatesView) {
         showDuplicates();
         return;

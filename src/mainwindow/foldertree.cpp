@@ -28,8 +28,14 @@ void frmMain::trvFolders_KeyDown(int keyCode, int) {
 }
 
 void frmMain::trvFolders_MouseUp(int button, int x, int y) {
-    // The menu acts on the selected node, which need not be the one under the pointer.
-    if (!trvFolders->selectedKey().isEmpty()) popUpAt(*mTree, *trvFolders, button, x, y);
+    // The menu acts on the selected node, which need not be the one under the
+    // pointer. A table has a menu of its own; its levels have none.
+    const QString key = trvFolders->selectedKey();
+    if (key.isEmpty()) return;
+    if (!isTableNode(key))
+        popUpAt(*mTree, *trvFolders, button, x, y);
+    else if (trvFolders->nodeTag(key) == QLatin1String("table"))
+        popUpAt(*mTable, *trvFolders, button, x, y);
 }
 
 void frmMain::mTi_Click(int index) {
@@ -48,7 +54,7 @@ void frmMain::mTi_Click(int index) {
         // duplicates nodes are no folders.
         const QString key = trvFolders->selectedKey();
         const qint32 id = clsBMSList::NumberOfKey(key);
-        if (key == kSearchKey || key == kDuplicatesKey || id < 0 || id > blist->lDirCount())
+        if (key == kSearchKey || key == kDuplicatesKey || isTableNode(key) || id < 0 || id > blist->lDirCount())
             platform::beep();
         else
             rescanFolder(id);
@@ -63,8 +69,9 @@ void frmMain::deleteSelectedFolder() {
     const QString key = trvFolders->selectedKey();
     const qint32 id = clsBMSList::NumberOfKey(key);
     // The root and the search node are no folders: nothing is removed. The
-    // duplicates node says so with a beep.
-    if (key == kDuplicatesKey) {
+    // duplicates node and the nodes of tables say so with a beep (a table
+    // goes by its own menu's 削除).
+    if (key == kDuplicatesKey || isTableNode(key)) {
         platform::beep();
         return;
     }
@@ -114,7 +121,8 @@ void frmMain::trvFolders_BeforeLabelEdit(const QString& key, bool* cancel) {
     // The root, the search node and the duplicates node keep their names;
     // the view on show must be a folder too, as the user expects to rename
     // what the title shows.
-    const bool folderNode = key != kSearchKey && key != kDuplicatesKey && clsBMSList::NumberOfKey(key) >= 1;
+    const bool folderNode =
+        key != kSearchKey && key != kDuplicatesKey && !isTableNode(key) && clsBMSList::NumberOfKey(key) >= 1;
     if (!folderNode || CurrentFolder <= 0 || blist->busy()) {
         *cancel = true;
         platform::beep();

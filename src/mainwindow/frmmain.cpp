@@ -10,6 +10,7 @@
 #include "mainwindow/drawing.h"
 #include "mainwindow/fonts.h"
 #include "mainwindow/picturepanel.h"
+#include "tables/tableshelf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,6 +115,7 @@ frmMain::frmMain(QWidget* parent)
     frame->addWidget(client_);
 
     createFileMenu();
+    createTablesMenu();
     createToolbar();
     createPanes();
     connectHandlers();
@@ -198,6 +200,9 @@ void frmMain::createSearchPanel() {
     // In the chart list's place while the duplicates view is on show.
     lvwDuplicates = new ListControl(client_);
     lvwDuplicates->hide();
+    // In the chart list's place while a level of a difficulty table is on show.
+    lvwTable = new ListControl(client_);
+    lvwTable->hide();
 }
 
 void frmMain::connectHandlers() {

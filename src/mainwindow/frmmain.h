@@ -9,12 +9,15 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class clsBMSList;
+struct ChartIdentity;
 class Dialog;
 class DragData;
 class EntryRemoval;
@@ -31,6 +34,11 @@ class QTimer;
 class ToolBarControl;
 class TreeControl;
 struct WindowSettings;
+namespace tables {
+class LoadedTable;
+class TableShelf;
+struct TableChart;
+} // namespace tables
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -54,7 +62,11 @@ public:
     std::unique_ptr<clsBMSList> btemp;
     std::unique_ptr<clsBMSList> bsresult;
     std::unique_ptr<clsBMSList> bduplicates;
-    // Creates the four catalogues, binds them to their views and clears them.
+    // The charts of the difficulty-table level on show: a chart the
+    // catalogue holds keeps in SourceIndex its entry in blist, one it does
+    // not hold keeps 0 and the table's title and artist.
+    std::unique_ptr<clsBMSList> btable;
+    // Creates the five catalogues, binds them to their views and clears them.
     void listNew();
     // The one list file: start-up loads it, shutdown and the file commands save it.
     static QString defaultListPath();
@@ -70,11 +82,13 @@ public:
     // Window-wide state of the folder tree and the lists.
     static constexpr qint32 kSearchView = -128;
     static constexpr qint32 kDuplicatesView = -129;
+    static constexpr qint32 kTableView = -130;
     // Folder shown in the chart list: 0 the root, kSearchView the search
-    // view, kDuplicatesView the duplicates.
+    // view, kDuplicatesView the duplicates, kTableView a level of a table.
     qint32 CurrentFolder = 0;
     // Where the running drag began: 0 outside the program (or none), 1 chart
-    // list, 2 stack list, 3 folder tree, 4 search results, 5 duplicates.
+    // list, 2 stack list, 3 folder tree, 4 search results, 5 duplicates,
+    // 6 a level of a table.
     qint16 DragSource = 0;
     QString DragNode;      // key of the tree node under the pointer at the last press; empty for none
     qint16 DragEffect = 0; // effect chosen at the last drag-over: 2 move, 1 copy
@@ -106,6 +120,7 @@ public:
     QPushButton* cmdSearch;
     ListControl* lvwSResult;
     ListControl* lvwDuplicates;
+    ListControl* lvwTable;
     PicturePanel* picBMVTitle;
     PicturePanel* picBMView;
     PicturePanel* picTmSplit;
@@ -117,6 +132,17 @@ public:
     QMenuBar* menuBar;
     QMenu* mnuFile;
     QMap<int, QAction*> mifile;
+    // The 難易度表 menu, and the popup menu of a table node; items by their index.
+    QMenu* mnuTables;
+    QMap<int, QAction*> mitables;
+    QMenu* mTable;
+    QMap<int, QAction*> mTbi;
+
+    // Fetches the difficulty table at the address the user gave (a URL of
+    // its page or header, a path or a file: URL) and, once it has come, keeps
+    // it and shows it in the tree; the window goes on meanwhile.
+    void addTable(const QString& address);
+    const tables::TableShelf& tableShelf() const { return *shelf_; }
 
     // The popup menus of the folder tree, the chart list and the stack list;
     // items by their index, separators included.
@@ -161,6 +187,7 @@ private:
     void createFileMenu();
     void createToolbar();
     void connectHandlers();
+    void createTablesMenu();
     void installWindowSeams();
 
     void shutDown();
@@ -203,6 +230,22 @@ private:
     clsBMSList& shownCatalogue();
     // Lists the folder or the duplicates on show again, after a change.
     void relistShownView();
+    // Difficulty tables in the tree and the chart list (tablesview.cpp).
+    void openTableShelf();
+    void tableMenuClick(int index);
+    bool isTableNode(const QString& key) const;
+    void addTableNodes();
+    // The table nodes made afresh after a table came, changed or went, and
+    // the level on show listed again.
+    void showTableNodes();
+    void relistTableLevel();
+    void tableNodeClick(const QString& key);
+    void showTableLevel(size_t table, qsizetype level);
+    // The table's chart that a row of the level on show names, when the
+    // catalogue does not hold it; null for a row of the catalogue's.
+    const tables::TableChart* missingTableChart(qint32 row, const tables::LoadedTable** table) const;
+    QStringList tablePlacesOf(const ChartIdentity& identity) const;
+    void playTableRow();
     void cmdSearch_Click();
     // Ctrl+F: the search view, with the word box ready for typing.
     void openSearchView();
@@ -266,4 +309,10 @@ private:
     quint64 searchNumber_ = 0;
     bool searchCollecting_ = false;
     QPointer<Dialog> dialog_;
+    std::unique_ptr<tables::TableShelf> shelf_;
+    // The table and level on show in the table view, and the table's chart
+    // of each of btable's entries (slot 0 unused).
+    QUrl shownTable_;
+    QString shownLevel_;
+    std::vector<size_t> tableRowCharts_;
 };

@@ -50,6 +50,9 @@ void frmMain::mLi_Click(int index) {
     case 90:
         if (duplicates)
             removeSelectedDuplicates();
+        else if (CurrentFolder == kTableView)
+            // A table's level is the table's, not the user's to edit.
+            platform::beep();
         else
             removeSelectedCharts();
         break;

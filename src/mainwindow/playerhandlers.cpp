@@ -42,6 +42,10 @@ void frmMain::connectPlayerHandlers() {
             [this] { playFocusedChart(*lvwSResult, bsresult.get()); });
     connect(lvwDuplicates, &ListControl::doubleClick, this,
             [this] { playFocusedChart(*lvwDuplicates, bduplicates.get()); });
+    connect(lvwTable, &ListControl::doubleClick, this, &frmMain::playTableRow);
+    connect(lvwTable, &ListControl::keyDown, this, [this](int keyCode, int) {
+        if (keyCode == inputcodes::kKeyReturn) playTableRow();
+    });
     connect(lvwList, &ListControl::keyDown, this, [this](int keyCode, int) {
         if (keyCode == inputcodes::kKeyReturn) playFocusedChart(*lvwList, blist.get());
     });

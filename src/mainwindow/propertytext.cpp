@@ -81,8 +81,12 @@ QString missingKeysounds(const modBMPlay::KeysoundCheck& check) {
     return text;
 }
 
+QString tablePlaces(const QStringList& places) {
+    return places.isEmpty() ? QStringLiteral("-") : places.join(QStringLiteral(", "));
+}
+
 std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale,
-                                const modBMPlay::KeysoundCheck& keysounds) {
+                                const modBMPlay::KeysoundCheck& keysounds, const QStringList& places) {
     return {
         {QStringLiteral("TITLE:"), chart.Title},
         {QStringLiteral("ARTIST:"), chart.Artist},
@@ -106,6 +110,8 @@ std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale,
         {QStringLiteral("MD5:"), digest(chart.Identity, chartidentity::hex(chart.Identity.Md5))},
         {QStringLiteral("SHA256:"), digest(chart.Identity, chartidentity::hex(chart.Identity.Sha256))},
         {QStringLiteral("MISSING-WAV:"), missingKeysounds(keysounds)},
+        {},
+        {QStringLiteral("TABLES:"), tablePlaces(places)},
     };
 }
 

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct PropertyLine {
@@ -34,10 +35,14 @@ QString digest(const ChartIdentity& identity, const QString& hex);
 // How many of the sound files the chart names cannot be found, of how many,
 // and the first few of them: " 2 / 40   kick.wav, snare.ogg".
 QString missingKeysounds(const modBMPlay::KeysoundCheck& check);
+// The tables and levels that hold the chart ("Insane ★12, Normal ☆9"); "-"
+// for a chart no table names.
+QString tablePlaces(const QStringList& places);
 // The lines, blank ones included: the eighteen of the header values, then
-// the digests and the keysounds that cannot be found.
-inline constexpr int kLineCount = 22;
+// the digests, the keysounds that cannot be found and the places of the
+// chart in the difficulty tables.
+inline constexpr int kLineCount = 24;
 std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale,
-                                const modBMPlay::KeysoundCheck& keysounds);
+                                const modBMPlay::KeysoundCheck& keysounds, const QStringList& places = {});
 
 } // namespace propertytext

@@ -19,6 +19,8 @@ void frmMain::startUp() {
     SetListTitle(QStringLiteral("vesk level 0"));
     StackHeight = 100;
     const WindowSettings layout = LoadSettings();
+    // Before the tree is built: its table nodes come from the kept tables.
+    openTableShelf();
     listNew();
     sTempPath = platform::tempPath();
     // Before the window shows, so that it appears once, where it was left.
@@ -35,6 +37,8 @@ void frmMain::startUp() {
 
 void frmMain::listNew() {
     blist = std::make_unique<clsBMSList>();
+    // The table nodes follow the fixed nodes whenever the tree is built.
+    blist->setTreeBuiltHandler([this] { addTableNodes(); });
     blist->setOTreeView(trvFolders);
     blist->setOListView(lvwList);
     blist->ListClear();
@@ -48,6 +52,9 @@ void frmMain::listNew() {
     bduplicates = std::make_unique<clsBMSList>();
     bduplicates->setOListView(lvwDuplicates);
     bduplicates->ListClear();
+    btable = std::make_unique<clsBMSList>();
+    btable->setOListView(lvwTable);
+    btable->ListClear();
 }
 
 void frmMain::shutDown() {

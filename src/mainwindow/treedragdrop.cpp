@@ -28,7 +28,7 @@ void frmMain::trvFolders_MouseDown(int, int, int x, int y) {
 
 void frmMain::trvFolders_DragStart(DragData* data, int* allowedEffects) {
     const QString tag = trvFolders->nodeTag(DragNode);
-    if (DragNode.isEmpty() || tag == kRootTag || tag == kSearchTag || tag == kDuplicatesTag) {
+    if (DragNode.isEmpty() || tag == kRootTag || tag == kSearchTag || tag == kDuplicatesTag || isTableNode(DragNode)) {
         data->clear();
         *allowedEffects = kEffectNone;
         return;
@@ -59,7 +59,7 @@ void frmMain::trvFolders_DragDrop(DragData* data, int* effect) {
     *effect = kEffectNone;
     if (!blist) return;
     const QString targetTag = trvFolders->nodeTag(target);
-    if (targetTag == kSearchTag || targetTag == kDuplicatesTag) {
+    if (targetTag == kSearchTag || targetTag == kDuplicatesTag || isTableNode(target)) {
         platform::beep();
         return;
     }

@@ -2,6 +2,7 @@
 // toolbar reach the window's handlers.
 #include "mainwindow/frmmain.h"
 
+#include "controls/inputcodes.h"
 #include "controls/listcontrol.h"
 #include "controls/toolbarcontrol.h"
 #include "controls/treecontrol.h"
@@ -32,6 +33,11 @@ void frmMain::connectUserActions() {
     // The duplicates are charts of the catalogue: the chart list's menu serves them.
     connect(lvwDuplicates, &ListControl::mouseUp, this,
             [this](int button, int, int x, int y) { popUpAt(*mList, *lvwDuplicates, button, x, y); });
+    connect(lvwTable, &ListControl::mouseUp, this,
+            [this](int button, int, int x, int y) { popUpAt(*mList, *lvwTable, button, x, y); });
+    connect(lvwTable, &ListControl::keyDown, this, [this](int keyCode, int shift) {
+        if (keyCode == inputcodes::kKeyA && shift == inputcodes::kCtrl) btable->ListSelectAll();
+    });
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
     // The search button is the window's default: Enter in the word box searches.

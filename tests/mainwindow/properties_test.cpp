@@ -1,4 +1,4 @@
-// The chart properties: the texts of the twenty-two lines and the dialog that
+// The chart properties: the texts of the twenty-four lines and the dialog that
 // prints them beside the window, with the keysounds that cannot be found.
 #include "actionfixture.h"
 
