@@ -108,7 +108,11 @@ void BM_ShowLevelOf2000Against100000(benchmark::State& state) {
     state.counters["rows"] = window->lvwTable->itemCount();
     window->close();
 }
-BENCHMARK(BM_ShowLevelOf2000Against100000)->ArgName("indexCold")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowLevelOf2000Against100000)
+    ->ArgName("indexCold")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Match5000Against100000(benchmark::State& state) {
     const bool indexCold = state.range(0) != 0;

@@ -50,7 +50,9 @@ void frmMain::lvwDuplicates_KeyDown(int keyCode, int shift) {
 }
 
 ListControl& frmMain::shownChartList() {
-    return CurrentFolder == kDuplicatesView ? *lvwDuplicates : CurrentFolder == kTableView ? *lvwTable : *lvwList;
+    return CurrentFolder == kDuplicatesView ? *lvwDuplicates
+           : CurrentFolder == kTableView    ? *lvwTable
+                                            : *lvwList;
 }
 
 clsBMSList& frmMain::shownCatalogue() {

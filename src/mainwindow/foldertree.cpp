@@ -54,7 +54,8 @@ void frmMain::mTi_Click(int index) {
         // duplicates nodes are no folders.
         const QString key = trvFolders->selectedKey();
         const qint32 id = clsBMSList::NumberOfKey(key);
-        if (key == kSearchKey || key == kDuplicatesKey || isTableNode(key) || id < 0 || id > blist->lDirCount())
+        if (key == kSearchKey || key == kDuplicatesKey || isTableNode(key) || id < 0 ||
+            id > blist->lDirCount())
             platform::beep();
         else
             rescanFolder(id);

@@ -50,7 +50,8 @@ void frmMain::lvw_DragOver(ListControl* list, int* effect, int shift) {
     // folder that does not exist (after New or Open), nor do the duplicates
     // and the level of a table.
     const bool refused =
-        DragSource == 3 || (DragSource == 0 && importingDrop()) || list == lvwDuplicates || list == lvwTable ||
+        DragSource == 3 || (DragSource == 0 && importingDrop()) || list == lvwDuplicates ||
+        list == lvwTable ||
         (list == lvwList && (!blist || CurrentFolder < 0 || CurrentFolder > blist->lDirCount()));
     if (refused) {
         *effect = kEffectNone;

@@ -19,7 +19,8 @@ void frmMain::ShowProperties() {
     if (focused == 0) return;
     const qint32 index = clsBMSList::NumberOfKey(list.itemKey(focused));
     const tables::LoadedTable* table = nullptr;
-    const tables::TableChart* missing = CurrentFolder == kTableView ? missingTableChart(index, &table) : nullptr;
+    const tables::TableChart* missing =
+        CurrentFolder == kTableView ? missingTableChart(index, &table) : nullptr;
     if (!missing) {
         try {
             shownCatalogue().GetlBMSsData(index);

@@ -81,6 +81,7 @@ void frmMain::createTablesMenu() {
 }
 
 void frmMain::tableMenuClick(int index) {
+    if (!shelf_) return; // the window has not started
     const auto [table, level] = positionsOfKey(trvFolders->selectedKey());
     const bool onTable = table >= 0 && table < qsizetype(shelf_->tables().size());
     switch (index) {
@@ -129,15 +130,17 @@ void frmMain::openTableShelf() {
         showTableNodes();
         if (table)
             platform::status(QStringLiteral("%1: %2 charts in %3 levels")
-                       .arg(table->name())
-                       .arg(table->charts().size())
-                       .arg(table->levels().size()));
+                                 .arg(table->name())
+                                 .arg(table->charts().size())
+                                 .arg(table->levels().size()));
         else
             platform::status(QStringLiteral("The table was removed"));
     });
-    connect(shelf_.get(), &tables::TableShelf::failed, this, [this](const QUrl& source, const QString& message) {
-        platform::status(shelf_->find(source) ? message + QStringLiteral("; the last good copy stays") : message);
-    });
+    connect(shelf_.get(), &tables::TableShelf::failed, this,
+            [this](const QUrl& source, const QString& message) {
+                platform::status(shelf_->find(source) ? message + QStringLiteral("; the last good copy stays")
+                                                      : message);
+            });
     shelf_->load();
 }
 
@@ -146,7 +149,8 @@ void frmMain::addTableNodes() {
     const std::vector<tables::LoadedTable>& shelved = shelf_->tables();
     for (size_t t = 0; t < shelved.size(); ++t) {
         const tables::LoadedTable& table = shelved[t];
-        if (!trvFolders->addNode({}, tableKey(t), table.name(), QStringLiteral("TABLE"), QStringLiteral("TABLE")))
+        if (!trvFolders->addNode({}, tableKey(t), table.name(), QStringLiteral("TABLE"),
+                                 QStringLiteral("TABLE")))
             continue;
         trvFolders->setNodeTag(tableKey(t), kTableTag);
         for (qsizetype level = 0; level < table.levels().size(); ++level) {
@@ -231,7 +235,8 @@ void frmMain::showTableLevel(size_t t, qsizetype level) {
 
 const tables::TableChart* frmMain::missingTableChart(qint32 row, const tables::LoadedTable** table) const {
     const tables::LoadedTable* shown = shelf_ ? shelf_->find(shownTable_) : nullptr;
-    if (!shown || row < 1 || row > btable->lBMSsCount() || size_t(row) >= tableRowCharts_.size()) return nullptr;
+    if (!shown || row < 1 || row > btable->lBMSsCount() || size_t(row) >= tableRowCharts_.size())
+        return nullptr;
     if (btable->tables().entries[size_t(row)].SourceIndex != 0) return nullptr;
     *table = shown;
     return &shown->charts()[tableRowCharts_[size_t(row)]];

@@ -28,7 +28,8 @@ void frmMain::trvFolders_MouseDown(int, int, int x, int y) {
 
 void frmMain::trvFolders_DragStart(DragData* data, int* allowedEffects) {
     const QString tag = trvFolders->nodeTag(DragNode);
-    if (DragNode.isEmpty() || tag == kRootTag || tag == kSearchTag || tag == kDuplicatesTag || isTableNode(DragNode)) {
+    if (DragNode.isEmpty() || tag == kRootTag || tag == kSearchTag || tag == kDuplicatesTag ||
+        isTableNode(DragNode)) {
         data->clear();
         *allowedEffects = kEffectNone;
         return;

@@ -17,7 +17,8 @@ LoadedTable::LoadedTable(FetchedTable fetched)
     digests_.reserve(fetched_.charts.size());
     for (size_t i = 0; i < fetched_.charts.size(); ++i) {
         const TableChart& chart = fetched_.charts[i];
-        digests_.push_back({chartidentity::sha256FromHex(chart.sha256), chartidentity::md5FromHex(chart.md5)});
+        digests_.push_back(
+            {chartidentity::sha256FromHex(chart.sha256), chartidentity::md5FromHex(chart.md5)});
         levelCharts_[size_t(levelIndex_.value(chart.level))].push_back(i);
     }
 }

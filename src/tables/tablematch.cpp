@@ -26,9 +26,9 @@ QByteArray keyOf(const ChartDigests& digests) {
 } // namespace
 
 qint32 entryHolding(const clsBMSList& catalogue, const ChartDigests& digests) {
-    const std::vector<qint32> copies = digests.sha256   ? catalogue.EntriesWithSha256(*digests.sha256)
-                                       : digests.md5    ? catalogue.EntriesWithMd5(*digests.md5)
-                                                        : std::vector<qint32>{};
+    const std::vector<qint32> copies = digests.sha256 ? catalogue.EntriesWithSha256(*digests.sha256)
+                                       : digests.md5  ? catalogue.EntriesWithMd5(*digests.md5)
+                                                      : std::vector<qint32>{};
     if (copies.empty()) return 0;
     const std::vector<BMSData>& entries = catalogue.tables().entries;
     const auto present = std::find_if(copies.begin(), copies.end(), [&](qint32 index) {

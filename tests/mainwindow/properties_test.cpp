@@ -82,7 +82,7 @@ TEST(PropertyText, CaptionNamesTheArchiveThatExistsWhenNamesHoldTheMarkToo) {
               s("best > rest.zip>in > side/a > b.bms のプロパティ"));
 }
 
-TEST(PropertyText, TwentyTwoLinesInTheirOrder) {
+TEST(PropertyText, TwentyFourLinesInTheirOrder) {
     BMSData chart;
     chart.Artist = s("はるか");
     chart.BPM = 150.0f;
@@ -103,7 +103,8 @@ TEST(PropertyText, TwentyTwoLinesInTheirOrder) {
     keysounds.missing = 7;
     keysounds.firstMissing = {s("kick.wav"), s("snare.ogg"), s("hat.wav"), s("ride.wav"), s("crash.wav")};
     chart.Identity = testsupport::identityOf("#TITLE x\r\n");
-    const std::vector<PropertyLine> lines = propertytext::lines(chart, QLocale::c(), keysounds);
+    const std::vector<PropertyLine> lines =
+        propertytext::lines(chart, QLocale::c(), keysounds, {s("Insane ★12"), s("Normal ☆9")});
     const std::vector<PropertyLine> expected = {
         {s("TITLE:"), {}},
         {s("ARTIST:"), s("はるか")},
@@ -128,12 +129,15 @@ TEST(PropertyText, TwentyTwoLinesInTheirOrder) {
         {s("SHA256:"),
          QString::fromLatin1(QCryptographicHash::hash("#TITLE x\r\n", QCryptographicHash::Sha256).toHex())},
         {s("MISSING-WAV:"), s(" 7 / 40   kick.wav, snare.ogg, hat.wav, ride.wav, crash.wav, ...")},
+        {},
+        {s("TABLES:"), s("Insane ★12, Normal ☆9")},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].label, expected[i].label) << i;
         EXPECT_EQ(lines[i].value, expected[i].value) << i;
     }
+    EXPECT_EQ(propertytext::lines(chart, QLocale::c(), keysounds).back().value, s("-")) << "in no table";
 }
 
 class Properties : public UserActionTest {

@@ -36,22 +36,36 @@ QByteArray sha256(int n) {
     return chartidentity::hex(identity(n).Sha256).toUtf8();
 }
 
-const QByteArray kHeader =
-    R"({"name":"Insane","symbol":"★","data_url":"data.json","level_order":["12"]})";
+const QByteArray kHeader = R"({"name":"Insane","symbol":"★","data_url":"data.json","level_order":["12"]})";
 
 // Level 12, in the table's order: chart 1 by its sha256 (beside chart 2's
 // md5, which is not looked at), a chart the catalogue lacks, chart 2 by
 // md5, the lacking chart again, chart 1 again by md5; then other levels.
-const QByteArray kData = "[" 
-    R"({"level":"12","sha256":")" + sha256(1) + R"(","md5":")" + md5(2) + R"(","title":"T1"},)"
-    R"({"level":12,"md5":")" + md5(9) + R"(","title":"Lacking","artist":"Someone",)"
-    R"("url":"https://example.org/pack.zip","url_diff":"https://example.org/diff.bme"},)"
-    R"({"level":"12","md5":")" + md5(2) + R"(","title":"T2"},)"
-    R"({"level":"12","md5":")" + md5(9) + R"(","title":"Lacking again"},)"
-    R"({"level":"12","md5":")" + md5(1) + R"(","title":"T1 by md5"},)"
-    R"({"level":"10","md5":")" + md5(3) + R"("},)"
-    R"({"level":2,"md5":")" + md5(4) + R"("},)"
-    R"({"level":"?","md5":")" + md5(5) + R"("}])";
+const QByteArray kData = "["
+                         R"({"level":"12","sha256":")" +
+                         sha256(1) + R"(","md5":")" + md5(2) +
+                         R"(","title":"T1"},)"
+                         R"({"level":12,"md5":")" +
+                         md5(9) +
+                         R"(","title":"Lacking","artist":"Someone",)"
+                         R"("url":"https://example.org/pack.zip","url_diff":"https://example.org/diff.bme"},)"
+                         R"({"level":"12","md5":")" +
+                         md5(2) +
+                         R"(","title":"T2"},)"
+                         R"({"level":"12","md5":")" +
+                         md5(9) +
+                         R"(","title":"Lacking again"},)"
+                         R"({"level":"12","md5":")" +
+                         md5(1) +
+                         R"(","title":"T1 by md5"},)"
+                         R"({"level":"10","md5":")" +
+                         md5(3) +
+                         R"("},)"
+                         R"({"level":2,"md5":")" +
+                         md5(4) +
+                         R"("},)"
+                         R"({"level":"?","md5":")" +
+                         md5(5) + R"("}])";
 
 const QString kTableKey = QStringLiteral("table:0");
 
@@ -106,7 +120,8 @@ protected:
     QStringList tableNames() const {
         QStringList names;
         for (const QString& key : window->trvFolders->childKeys({}))
-            if (window->trvFolders->nodeTag(key) == QLatin1String("table")) names.append(window->trvFolders->nodeText(key));
+            if (window->trvFolders->nodeTag(key) == QLatin1String("table"))
+                names.append(window->trvFolders->nodeText(key));
         return names;
     }
 
@@ -147,7 +162,8 @@ TEST_F(TablesWindowTest, AddedFromTheLoopbackServerByItsPageAndAFileUrlAddsASeco
         answer.body = body;
         server.answer(QString::fromUtf8(path), answer);
     };
-    serve("/bms/table.html", R"(<html><head><meta name="bmstable" content="json/header.json"></head></html>)");
+    serve("/bms/table.html",
+          R"(<html><head><meta name="bmstable" content="json/header.json"></head></html>)");
     serve("/bms/json/header.json", R"({"name":"Web","symbol":"sl","data_url":"/data/charts.json"})");
     serve("/data/charts.json", R"([{"level":0,"md5":")" + md5(1) + R"("}])");
     window->addTable(server.url(QStringLiteral("/bms/table.html")).toString());
@@ -254,7 +270,8 @@ TEST_F(TablesWindowTest, TableAndLevelNodesRefuseDeletesRenamesAndDropsWithABeep
         select(window->lvwList, {1});
         const std::unique_ptr<QMimeData> mime = window->lvwList->prepareDrag(&allowed);
         before = beeps;
-        droptest::dragAndDrop(window->trvFolders, nodePoint(key), mime.get(), Qt::CopyAction | Qt::MoveAction);
+        droptest::dragAndDrop(window->trvFolders, nodePoint(key), mime.get(),
+                              Qt::CopyAction | Qt::MoveAction);
         Q_EMIT window->lvwList->dragComplete(kEffectNone);
         EXPECT_EQ(beeps, before + 1);
         EXPECT_EQ(window->blist->tables().entries[1].DirID, x) << "the chart stays in its folder";

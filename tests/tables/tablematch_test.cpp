@@ -67,12 +67,11 @@ protected:
 };
 
 TEST(LoadedTableLevels, FollowLevelOrderThenNaturalOrderWithTheSymbol) {
-    const LoadedTable t = table({chart(QStringLiteral("10"), md5Hex(1), {}, {}),
-                                 chart(QStringLiteral("2"), md5Hex(2), {}, {}),
-                                 chart(QStringLiteral("12"), md5Hex(3), {}, {}),
-                                 chart(QStringLiteral("?"), md5Hex(4), {}, {}),
-                                 chart(QStringLiteral("2"), md5Hex(5), {}, {})},
-                                {QStringLiteral("12")});
+    const LoadedTable t =
+        table({chart(QStringLiteral("10"), md5Hex(1), {}, {}), chart(QStringLiteral("2"), md5Hex(2), {}, {}),
+               chart(QStringLiteral("12"), md5Hex(3), {}, {}), chart(QStringLiteral("?"), md5Hex(4), {}, {}),
+               chart(QStringLiteral("2"), md5Hex(5), {}, {})},
+              {QStringLiteral("12")});
     EXPECT_EQ(t.levels(), (QStringList{QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("10"),
                                        QStringLiteral("?")}));
     EXPECT_EQ(t.label(0), QStringLiteral("★12"));
@@ -111,13 +110,13 @@ TEST_F(TableMatch, ACopyWhoseFileIsGoneGivesWayToOneThatIsThere) {
 
 TEST(TablePlaces, NameEveryTableAndLevelThatHoldsTheChart) {
     std::vector<LoadedTable> shelf;
-    shelf.push_back(table({chart(QStringLiteral("3"), md5Hex(1), {}, {}),
-                           chart(QStringLiteral("12"), md5Hex(1), {}, {}),
-                           chart(QStringLiteral("5"), md5Hex(2), {}, {})}));
+    shelf.push_back(
+        table({chart(QStringLiteral("3"), md5Hex(1), {}, {}), chart(QStringLiteral("12"), md5Hex(1), {}, {}),
+               chart(QStringLiteral("5"), md5Hex(2), {}, {})}));
     shelf.push_back(table({chart(QStringLiteral("1"), {}, sha256Hex(1), {})}));
     const ChartIdentity one{md5Of(1), sha256Of(1), 0.0, true, false};
-    EXPECT_EQ(placesOf(shelf, one),
-              (QStringList{QStringLiteral("Insane ★3"), QStringLiteral("Insane ★12"), QStringLiteral("Insane ★1")}));
+    EXPECT_EQ(placesOf(shelf, one), (QStringList{QStringLiteral("Insane ★3"), QStringLiteral("Insane ★12"),
+                                                 QStringLiteral("Insane ★1")}));
     EXPECT_TRUE(placesOf(shelf, ChartIdentity{}).isEmpty()) << "digests not known yet name no place";
 }
 
