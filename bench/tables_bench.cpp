@@ -9,6 +9,7 @@
 #include "tables/tablematch.h"
 #include "tables/tableshelf.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -72,7 +73,16 @@ tables::LoadedTable loadedTable(const QByteArray& data) {
 
 void BM_ShowLevelOf2000Against100000(benchmark::State& state) {
     const bool indexCold = state.range(0) != 0;
+    QString said; // the last status text, which tells why a table did not come
+    // The benchmark runs more than once in one program folder: the tables
+    // kept by the run before go.
+    QDir(platform::programFolder() + QStringLiteral("/tables")).removeRecursively();
     std::unique_ptr<frmMain> window = benchwindow::startedWindow();
+    const auto shown = platform::seams().status;
+    platform::seams().status = [&said, shown](const QString& text) {
+        if (!text.isEmpty()) said = text;
+        shown(text);
+    };
     window->resize(1200, 800);
     addCatalogue(*window->blist);
     QTemporaryDir files;
@@ -91,7 +101,7 @@ void BM_ShowLevelOf2000Against100000(benchmark::State& state) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     const QString level = QStringLiteral("table:0:0");
     if (window->tableShelf().tables().size() != 1) {
-        state.SkipWithError("the table was not added");
+        state.SkipWithError(qPrintable(QStringLiteral("the table was not added: ") + said));
         return;
     }
     for (auto _ : state) {

@@ -11,6 +11,18 @@
 #include "mainwindow/settings.h"
 #include "support/globals.h"
 
+namespace {
+
+// An empty catalogue that shows itself in the list.
+std::unique_ptr<clsBMSList> emptyCatalogueIn(ListControl* list) {
+    auto catalogue = std::make_unique<clsBMSList>();
+    catalogue->setOListView(list);
+    catalogue->ListClear();
+    return catalogue;
+}
+
+} // namespace
+
 QString frmMain::defaultListPath() {
     return platform::programFolder() + QStringLiteral("/default.vsk");
 }
@@ -43,18 +55,10 @@ void frmMain::listNew() {
     blist->setOListView(lvwList);
     blist->ListClear();
     blist->setEntriesRemovedHandler([this](const EntryRemoval& removal) { blist_EntriesRemoved(removal); });
-    btemp = std::make_unique<clsBMSList>();
-    btemp->setOListView(lvwTemp);
-    btemp->ListClear();
-    bsresult = std::make_unique<clsBMSList>();
-    bsresult->setOListView(lvwSResult);
-    bsresult->ListClear();
-    bduplicates = std::make_unique<clsBMSList>();
-    bduplicates->setOListView(lvwDuplicates);
-    bduplicates->ListClear();
-    btable = std::make_unique<clsBMSList>();
-    btable->setOListView(lvwTable);
-    btable->ListClear();
+    btemp = emptyCatalogueIn(lvwTemp);
+    bsresult = emptyCatalogueIn(lvwSResult);
+    bduplicates = emptyCatalogueIn(lvwDuplicates);
+    btable = emptyCatalogueIn(lvwTable);
 }
 
 void frmMain::shutDown() {

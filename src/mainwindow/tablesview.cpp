@@ -7,7 +7,6 @@
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
-#include "catalogue/entryremoval.h"
 #include "controls/listcontrol.h"
 #include "controls/treecontrol.h"
 #include "mainwindow/addtabledialog.h"
@@ -16,7 +15,6 @@
 #include "tables/tablematch.h"
 #include "tables/tableshelf.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -193,7 +191,7 @@ void frmMain::tableNodeClick(const QString& key) {
         trvFolders->setNodeExpanded(key, true);
         return;
     }
-    showTableLevel(size_t(table), level);
+    if (level < shelf_->tables()[size_t(table)].levels().size()) showTableLevel(size_t(table), level);
 }
 
 void frmMain::showTableLevel(size_t t, qsizetype level) {
