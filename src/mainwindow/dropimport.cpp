@@ -63,9 +63,8 @@ void frmMain::connectTreeAndListDragDrop() {
         qint16 number;
         std::unique_ptr<clsBMSList>& catalogue;
     };
-    for (const Source& source :
-         {Source{lvwList, 1, blist}, Source{lvwTemp, 2, btemp}, Source{lvwSResult, 4, bsresult},
-          Source{lvwDuplicates, 5, bduplicates}}) {
+    for (const Source& source : {Source{lvwList, 1, blist}, Source{lvwTemp, 2, btemp},
+                                 Source{lvwSResult, 4, bsresult}, Source{lvwDuplicates, 5, bduplicates}}) {
         ListControl* list = source.list;
         std::unique_ptr<clsBMSList>* catalogue = &source.catalogue;
         const qint16 number = source.number;
