@@ -3,6 +3,7 @@
 // companion costs nothing of the list), and finding entries by digest,
 // duplicates among them.
 #include "catalogue_testing.h"
+#include "chartwriter.h"
 #include "digests.h"
 #include "recordprinter.h"
 
@@ -22,12 +23,6 @@ using cattest::s;
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 ChartIdentity identity(const char* chartText, double archiveDate = 0.0, bool gone = false) {
@@ -220,7 +215,7 @@ TEST_F(Companion, ListChangedWithoutItGivesItsChangedEntriesNoValue) {
     // first chart has a newer date now.
     CatalogueTables edited = saved.tables();
     edited.entries[1].FileDate += 1.0;
-    writeFile(path, listfile::toBytes(withoutIdentities(edited)));
+    ASSERT_TRUE(testsupport::writeFile(path, listfile::toBytes(withoutIdentities(edited))));
 
     clsBMSList loaded;
     ASSERT_TRUE(loaded.ListLoad(path, false));
@@ -234,7 +229,7 @@ TEST_F(Companion, DamagedOneCostsNothingOfTheListAndIsCopiedAside) {
     ASSERT_TRUE(saved.ListSave(path, false));
     QByteArray damaged = readFile(companion);
     damaged.chop(3);
-    writeFile(companion, damaged);
+    ASSERT_TRUE(testsupport::writeFile(companion, damaged));
 
     clsBMSList loaded;
     RecordingSeams seams;
@@ -249,7 +244,7 @@ TEST_F(Companion, DamagedOneCostsNothingOfTheListAndIsCopiedAside) {
     // Damaged otherwise, it is kept beside the first copy, and the status
     // line names where.
     damaged.chop(1);
-    writeFile(companion, damaged);
+    ASSERT_TRUE(testsupport::writeFile(companion, damaged));
     seams.statuses.clear();
     EXPECT_TRUE(loaded.ListLoad(path, false));
     EXPECT_TRUE(seams.statuses.last().contains(companion + s(".damaged-2")))
