@@ -33,9 +33,9 @@ QString clsBMSList::loadIdentities(const QString& identityFile) {
     file.close();
     // The list stands as loaded, without values; the file is kept aside for
     // the user, since the next save replaces it.
-    if (support::keepDamagedCopy(identityFile, identityfile::kMaxFileBytes))
-        return QStringLiteral(" / ハッシュ値のファイルが壊れていたため、") + identityFile +
-               QStringLiteral(".damaged に写しを残しました");
+    if (const auto copy = support::keepDamagedCopy(identityFile, identityfile::kMaxFileBytes))
+        return QStringLiteral(" / ハッシュ値のファイルが壊れていたため、") + *copy +
+               QStringLiteral(" に写しを残しました");
     if (const auto aside = support::moveAside(identityFile, QStringLiteral(".unreadable")))
         return QStringLiteral(" / ハッシュ値のファイルを読めなかったため、") + *aside +
                QStringLiteral(" に移しました");

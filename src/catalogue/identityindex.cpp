@@ -52,7 +52,9 @@ std::vector<qint32> IdentityIndex::withSha256(const std::vector<BMSData>& entrie
 
 std::vector<std::vector<qint32>> IdentityIndex::md5Groups(const std::vector<BMSData>& entries) const {
     std::vector<std::vector<qint32>> groups;
-    auto digestOf = [&](const Slot& slot) -> const Md5Digest& { return entries[size_t(slot.index)].Identity.Md5; };
+    auto digestOf = [&](const Slot& slot) -> const Md5Digest& {
+        return entries[size_t(slot.index)].Identity.Md5;
+    };
     for (auto run = md5_.begin(); run != md5_.end();) {
         const auto runEnd = std::find_if(run, md5_.end(), [&](const Slot& s) { return s.key != run->key; });
         if (runEnd - run >= 2) {
@@ -72,7 +74,8 @@ std::vector<std::vector<qint32>> IdentityIndex::md5Groups(const std::vector<BMSD
         }
         run = runEnd;
     }
-    std::sort(groups.begin(), groups.end(),
-              [](const std::vector<qint32>& a, const std::vector<qint32>& b) { return a.front() < b.front(); });
+    std::sort(groups.begin(), groups.end(), [](const std::vector<qint32>& a, const std::vector<qint32>& b) {
+        return a.front() < b.front();
+    });
     return groups;
 }

@@ -32,11 +32,11 @@ bool sameBits(double a, double b) {
 // What a look at one entry's chart found.
 struct Finding {
     enum class Kind {
-        Unknown,    // nothing could be told: the entry stays as it is
-        Unchanged,  // there, same date, digests known (or not readable whole)
-        Gone,       // no file
-        Digested,   // same date; identity holds the digests it lacked
-        Refreshed,  // another date: entry holds the chart read anew
+        Unknown,   // nothing could be told: the entry stays as it is
+        Unchanged, // there, same date, digests known (or not readable whole)
+        Gone,      // no file
+        Digested,  // same date; identity holds the digests it lacked
+        Refreshed, // another date: entry holds the chart read anew
     };
     Kind kind = Kind::Unknown;
     BMSData entry;
@@ -51,7 +51,8 @@ struct PlainLook {
 
     Finding operator()() const {
         Finding finding{Finding::Kind::Unchanged, {}};
-        const std::optional<double> date = modGeneral::FileExists(path) ? catalogueFileDate(path) : std::nullopt;
+        const std::optional<double> date =
+            modGeneral::FileExists(path) ? catalogueFileDate(path) : std::nullopt;
         if (!date) {
             finding.kind = Finding::Kind::Gone;
         } else if (!sameBits(*date, fileDate)) {
@@ -141,11 +142,12 @@ private:
         const qint32 index = session_.targets[position];
         if (index < 1 || index > list_.lBMSsCount()) return;
         const BMSData& entry = list_.tables_.entries[size_t(index)];
-        pending_.push_back({position, entry.FileName,
-                            onWorker(PlainLook{entry.FileName, entry.FileDate, entry.Identity.Known, entry.DirID})});
-        while (!pending_.empty() && (pending_.size() > kMaxScansAhead ||
-                                     pending_.front().finding.wait_for(std::chrono::seconds(0)) ==
-                                         std::future_status::ready))
+        pending_.push_back(
+            {position, entry.FileName,
+             onWorker(PlainLook{entry.FileName, entry.FileDate, entry.Identity.Known, entry.DirID})});
+        while (!pending_.empty() &&
+               (pending_.size() > kMaxScansAhead ||
+                pending_.front().finding.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
             applyFront();
     }
 
@@ -247,7 +249,7 @@ private:
                 finding.entry = *chart;
                 finding.entry.Identity.ArchiveDate = archiveDate;
                 finding.kind = sameBits(entry->Identity.ArchiveDate, archiveDate) ? Finding::Kind::Digested
-                                                                             : Finding::Kind::Refreshed;
+                                                                                  : Finding::Kind::Refreshed;
             }
             apply(*entry, std::move(finding));
         }
@@ -258,9 +260,8 @@ private:
         const qint64 now = platform::tickCount();
         if (now - session_.lastEvents < kEventsIntervalMs) return;
         session_.lastEvents = now;
-        session_.status.show(QStringLiteral("再スキャン中... %1 / %2")
-                                 .arg(summary_.looked)
-                                 .arg(session_.targets.size()));
+        session_.status.show(
+            QStringLiteral("再スキャン中... %1 / %2").arg(summary_.looked).arg(session_.targets.size()));
         platform::doEvents();
     }
 
@@ -291,7 +292,8 @@ clsBMSList::RescanSummary clsBMSList::Rescan(qint32 top) {
                                .arg(summary.refreshed)
                                .arg(summary.digested)
                                .arg(summary.gone);
-    ShowStatus((summary.stopped ? QStringLiteral("再スキャンを中止しました: ") : QStringLiteral("再スキャン完了: ")) +
+    ShowStatus((summary.stopped ? QStringLiteral("再スキャンを中止しました: ")
+                                : QStringLiteral("再スキャン完了: ")) +
                counts);
     return summary;
 }

@@ -41,11 +41,14 @@ KeysoundCheck checkKeysounds(const QString& path) {
     readChartBytes(bytes, chartFormatOf(path), *read);
     check.chartRead = true;
 
-    // A file named under several numbers is one keysound.
+    // A file named under several numbers is one keysound, and names are
+    // matched without regard to letter case, so KICK.wav and kick.wav are one.
     QSet<QString> seen;
     for (const QString& name : read->SampleName) {
-        if (name.isEmpty() || seen.contains(name)) continue;
-        seen.insert(name);
+        if (name.isEmpty()) continue;
+        const QString folded = name.toCaseFolded();
+        if (seen.contains(folded)) continue;
+        seen.insert(folded);
         ++check.named;
         if (findSample(read->keysounds, read->archive.get(), read->SamplePrefix, name)) continue;
         ++check.missing;

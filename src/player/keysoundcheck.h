@@ -15,9 +15,9 @@ struct KeysoundCheck {
     // enough for one line.
     static constexpr int kShownNames = 5;
 
-    bool chartRead = false; // false when the chart (or its archive) cannot be read
-    int named = 0;          // the sound files the chart names, each once
-    int missing = 0;        // of those, the ones that nothing answers to
+    bool chartRead = false;   // false when the chart (or its archive) cannot be read
+    int named = 0;            // the sound files the chart names, each once
+    int missing = 0;          // of those, the ones that nothing answers to
     QStringList firstMissing; // up to kShownNames of them, as the chart writes them
 };
 

@@ -34,25 +34,25 @@ bool sameContent(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-bool keepDamagedCopy(const QString& path, qint64 maxBytes) {
+std::optional<QString> keepDamagedCopy(const QString& path, qint64 maxBytes) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes) return false;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes) return std::nullopt;
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
     for (int n = 1; n <= kMaxSideFiles; ++n) {
         const QString copy = sideName(path, QStringLiteral(".damaged"), n);
         if (QFile::exists(copy)) {
-            if (sameContent(copy, bytes)) return true;
+            if (sameContent(copy, bytes)) return copy;
             continue;
         }
         QFile out(copy);
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
-        if (out.write(bytes) == bytes.size() && out.flush()) return true;
+        if (out.write(bytes) == bytes.size() && out.flush()) return copy;
         out.close();
         out.remove();
-        return false;
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 std::optional<QString> moveAside(const QString& path, const QString& suffix) {

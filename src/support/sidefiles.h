@@ -20,9 +20,9 @@ int renameNoReplace(const QString& from, const QString& to);
 // Copies a file that could not be used to the first free "name.damaged" side
 // name, keeping what the user had before any later save can replace it. An
 // earlier copy is never overwritten, and the same damage is not copied twice.
-// True when a copy of the file's bytes is there afterwards; false when the
-// file cannot be read (or is beyond maxBytes) or no copy could be written.
-bool keepDamagedCopy(const QString& path, qint64 maxBytes);
+// Where a copy of the file's bytes is afterwards; nothing when the file
+// cannot be read (or is beyond maxBytes) or no copy could be written.
+std::optional<QString> keepDamagedCopy(const QString& path, qint64 maxBytes);
 
 // Moves the file to the first free side name for the suffix; where it went,
 // or nothing when it could not be moved. A rename reads nothing, so this

@@ -90,7 +90,8 @@ TEST_F(ListFile, SaveAndLoadGiveBackTheCatalogueAndReportTheirProgress) {
     EXPECT_EQ(loaded.iAtDir, 0);
     // The tree shows every folder, the moved one under its younger parent;
     // the list stays empty until a folder is chosen.
-    EXPECT_EQ(tree.keysInDisplayOrder(), QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult"), s("duplicates")}));
+    EXPECT_EQ(tree.keysInDisplayOrder(),
+              QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult"), s("duplicates")}));
     EXPECT_EQ(tree.parentKey(s("#1")), s("#3"));
     EXPECT_EQ(view.itemCount(), 0);
 
@@ -574,7 +575,8 @@ TEST(ReleasedListFile, StillLoads) {
     EXPECT_EQ(list.tables().dirs[1], (DirData{s("譜面フォルダ"), 3}));
     EXPECT_EQ(list.tables().dirs[2], (DirData{s("Pack \t with tab"), 0}));
     EXPECT_EQ(list.tables().dirs[3], (DirData{s("ｻﾌﾞ"), 2}));
-    EXPECT_EQ(tree.keysInDisplayOrder(), QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult"), s("duplicates")}));
+    EXPECT_EQ(tree.keysInDisplayOrder(),
+              QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult"), s("duplicates")}));
 
     ASSERT_EQ(list.lBMSsCount(), 4);
     BMSData rain;
