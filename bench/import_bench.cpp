@@ -1,9 +1,10 @@
 // Importing as users do it, with the real window's status line and tree
 // attached: a generated tree of 10,000 realistic charts (500 song folders in
-// 20 collections) until the tree is rebuilt, beside ScanChart alone over the
-// same files; and a ZIP of 500 charts among 20,000 keysounds, once with
-// chart names of their own and once with one chart name in every song folder
-// (which takes one extraction per song).
+// 20 collections), each chart's md5 and sha256 taken, until the tree is
+// rebuilt, beside ScanChart alone over the same files; and a ZIP of 500
+// charts among 20,000 keysounds, once with chart names of their own and once
+// with one chart name in every song folder (which takes one extraction per
+// song).
 #include "archivewriters.h"
 #include "benchwindow.h"
 #include "chartwriter.h"
@@ -96,6 +97,12 @@ void BM_ImportTenThousandChartTree(benchmark::State& state) {
         catalogue.ExpandTree();
     });
     if (catalogue.lBMSsCount() != tree.charts.size()) state.SkipWithError("charts missing");
+    // Every chart's md5 and sha256 are part of what is measured.
+    for (qint32 i = 1; i <= catalogue.lBMSsCount(); ++i)
+        if (!catalogue.tables().entries[size_t(i)].Identity.Known) {
+            state.SkipWithError("a chart has no digests");
+            break;
+        }
     state.counters["charts"] = catalogue.lBMSsCount();
     state.counters["folders"] = catalogue.lDirCount();
     state.SetBytesProcessed(state.iterations() * tree.bytes);

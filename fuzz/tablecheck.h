@@ -24,6 +24,11 @@ template <typename T> bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+inline bool sameIdentity(const ChartIdentity& a, const ChartIdentity& b) {
+    return a.Known == b.Known && a.Md5 == b.Md5 && a.Sha256 == b.Sha256 &&
+           sameBits(a.ArchiveDate, b.ArchiveDate) && a.FileGone == b.FileGone;
+}
+
 inline bool sameEntry(const BMSData& a, const BMSData& b) {
     return a.SourceIndex == b.SourceIndex && a.DirID == b.DirID && a.Title == b.Title &&
            a.Artist == b.Artist && a.Genre == b.Genre && sameBits(a.BPM, b.BPM) && a.Player == b.Player &&
@@ -31,7 +36,8 @@ inline bool sameEntry(const BMSData& a, const BMSData& b) {
            a.RandomFlag == b.RandomFlag && a.Line7Flag == b.Line7Flag && a.WavCount == b.WavCount &&
            a.BmpCount == b.BmpCount && a.VolWav == b.VolWav && a.Total == b.Total && a.Length == b.Length &&
            a.KeySlotCount == b.KeySlotCount && a.Reserved == b.Reserved && a.StageBmp == b.StageBmp &&
-           a.FileName == b.FileName && sameBits(a.FileDate, b.FileDate);
+           a.FileName == b.FileName && sameBits(a.FileDate, b.FileDate) &&
+           sameIdentity(a.Identity, b.Identity);
 }
 
 // Same reserved area, folders and entries.

@@ -9,7 +9,7 @@
 set -eu
 
 packages="build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libicu-dev libarchive-dev libopenal-dev libsndfile1-dev rapidjson-dev
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libicu-dev libarchive-dev libopenal-dev libsndfile1-dev libssl-dev rapidjson-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk gcab jlha-utils
   dpkg-dev file appstream"

@@ -12,6 +12,7 @@
 #include "catalogue/chartplaces.h"
 #include "catalogue/entrycolumns.h"
 #include "catalogue/findindex.h"
+#include "catalogue/identityindex.h"
 #include "catalogue/tables.h"
 #include "support/records.h"
 
@@ -27,6 +28,7 @@ class DragData;
 class ListView;
 class TreeView;
 struct ImportSession;
+struct RescanSession;
 
 class clsBMSList {
     Q_DECLARE_TR_FUNCTIONS(clsBMSList)
@@ -52,6 +54,9 @@ public:
     void setOListView(ListView* view);
     TreeView* oTreeView() const { return treeView_; }
     void setOTreeView(TreeView* view);
+    // Called whenever the tree is built afresh with its fixed nodes (binding
+    // it, New, Open), so that the window can put nodes of its own after them.
+    void setTreeBuiltHandler(std::function<void()> handler) { treeBuilt_ = std::move(handler); }
 
     // Read access to the tables.
     qint32 lBMSsCount() const { return tables_.entryCount(); }
@@ -125,6 +130,39 @@ public:
     // while a walk is under way.
     void StopImport();
 
+    // The charts' identities (BMSData::Identity). The entries whose chart has
+    // this digest, in catalogue order; an entry whose digests are not known
+    // has none.
+    std::vector<qint32> EntriesWithMd5(const Md5Digest& md5) const;
+    std::vector<qint32> EntriesWithSha256(const Sha256Digest& sha256) const;
+    // Every set of two or more entries whose charts share one md5: a set per
+    // md5, in catalogue order within a set, the sets in the order of their
+    // first entries.
+    std::vector<std::vector<qint32>> DuplicateGroups() const;
+
+    // Rescan: reads again the charts of folder `top` and of every folder
+    // below it (the root, 0: the whole catalogue). An entry whose file is
+    // gone is marked so (Identity.FileGone) and kept; one whose file date
+    // changed (for a chart in an archive, the archive's) is read anew, header
+    // and digests; one whose digests are missing gets them; the others are
+    // only looked at. Folders, order and the entries' own folders stay. Lets
+    // the window process its messages as it goes, shows its progress in the
+    // status line and stops at StopRescan. Refused (returning a summary of
+    // nothing) while an import or another rescan runs.
+    struct RescanSummary {
+        qint32 looked = 0;    // entries looked at
+        qint32 refreshed = 0; // read anew
+        qint32 digested = 0;  // given their missing digests
+        qint32 gone = 0;      // found without a file
+        bool stopped = false;
+    };
+    RescanSummary Rescan(qint32 top);
+    void StopRescan();
+    bool rescanRunning() const { return rescan_ != nullptr; }
+    // An import or a rescan is under way: handlers that renumber, move or
+    // replace folders, or replace the catalogue, must wait.
+    bool busy() const { return importRunning() || rescanRunning(); }
+
     // Presentation in the attached views.
     void ExpandTree();
     void ExpandList(qint32 FOLDER);
@@ -160,6 +198,7 @@ public:
 
 private:
     class ImportScope;
+    class RescanRun;
     void fileScannedEntry(BMSData&& entry);
     void finishImport();
     void treeChangedByImport();
@@ -185,11 +224,25 @@ private:
     // Keeps the file of a failed load from the next save; the text tells the
     // user what became of it (empty when a copy was made).
     QString keepFailedList(const QString& Filename);
+    // The companion file of the list file (identityfilecodec.h), written
+    // after the list and read after it; the texts tell the status line what
+    // went wrong, empty when nothing did.
+    QString saveIdentities(const QString& listFile);
+    QString loadIdentities(const QString& identityFile);
+    // Entries were added, replaced, moved or removed: the index is made
+    // again at its next use.
+    void identitiesChanged() { identityIndexStale_ = true; }
+    const IdentityIndex& identityIndex() const;
+    // Keeps a running rescan's entry indices on their entries.
+    void rescanFollowsRemoval(const EntryRemoval& removal);
 
     CatalogueTables tables_;
     int importDepth_ = 0;                    // nested imports under way
     std::unique_ptr<ImportSession> session_; // while importDepth_ > 0
     ImportProgressHandlers progress_;
+    std::unique_ptr<RescanSession> rescan_;  // while a rescan runs
+    mutable IdentityIndex identityIndex_;
+    mutable bool identityIndexStale_ = true;
     QString unreadList_; // absolute path of a failed list file left in place; empty for none
     qint32 lFindPos_ = 0;
     QString sFindWord_;
@@ -199,4 +252,5 @@ private:
     ListView* listView_ = nullptr;
     TreeView* treeView_ = nullptr;
     std::function<void(const EntryRemoval&)> entriesRemoved_;
+    std::function<void()> treeBuilt_;
 };

@@ -1,6 +1,7 @@
 #include "catalogue/chartscanfile.h"
 
 #include "catalogue/bmslist.h"
+#include "catalogue/chartdigests.h"
 #include "chart/chartscan.h"
 #include "chart/charttext.h"
 #include "support/globals.h"
@@ -13,17 +14,23 @@
 
 namespace {
 
+struct ChartBytes {
+    QByteArray bytes;
+    bool whole = false; // every byte of the file is there, so its digests are the file's
+};
+
 // The whole file, or nothing when it cannot be read or is too large to be a
-// chart (its entry then gets the values of an empty chart).
-QByteArray readChart(const QString& file) {
+// chart (its entry then gets the values of an empty chart, and no digests).
+ChartBytes readChart(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     const qint64 size = f.size();
-    if (size <= 0 || size > charttext::kMaxChartBytes) return {};
+    if (size == 0) return {{}, true};
+    if (size < 0 || size > charttext::kMaxChartBytes) return {};
     QByteArray bytes(size, Qt::Uninitialized);
     const qint64 got = f.read(bytes.data(), size);
     bytes.truncate(got > 0 ? got : 0);
-    return bytes;
+    return {bytes, got == size};
 }
 
 // Days since 30 December 1899 with the time of day as the fraction, to the
@@ -36,6 +43,18 @@ double daysSince1899(const QDateTime& local) {
 }
 
 } // namespace
+
+std::optional<double> catalogueFileDate(const QString& file) {
+    const QDateTime modified = QFileInfo(file).lastModified();
+    if (!modified.isValid()) return std::nullopt;
+    return daysSince1899(modified);
+}
+
+bool digestChartFile(const QString& file, ChartIdentity& identity) {
+    const ChartBytes chart = readChart(file);
+    if (chart.whole) digestChart(chart.bytes, identity);
+    return chart.whole && identity.Known;
+}
 
 void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry) {
     // ">" marks the archive form; on this platform a file name may hold ">"
@@ -51,16 +70,18 @@ void scanChartFile(const QString& Path, qint32 toDir, BMSData& entry) {
 }
 
 void scanChartFrom(const QString& file, const QString& Path, qint32 toDir, ChartCopy copy, BMSData& entry) {
-    const QByteArray bytes = readChart(file);
+    const ChartBytes chart = readChart(file);
     entry.FileName = Path;
     entry.DirID = toDir;
-    scanChart(bytes, chartFormatOf(Path), entry);
+    scanChart(chart.bytes, chartFormatOf(Path), entry);
+    // In the same read: the digests of the bytes just scanned.
+    if (chart.whole) digestChart(chart.bytes, entry.Identity);
 
     if (copy == ChartCopy::Extracted) {
         // The archive form names no file of its own, so it has no date.
         QFile::remove(file);
-    } else if (const QDateTime modified = QFileInfo(file).lastModified(); modified.isValid()) {
-        entry.FileDate = daysSince1899(modified);
+    } else if (const std::optional<double> date = catalogueFileDate(file)) {
+        entry.FileDate = *date;
     }
 }
 
@@ -72,4 +93,5 @@ void clsBMSList::ScanChart(const QString& Path, qint32 Index, qint32 toDir) {
     BMSData& entry = Index >= 1 && Index <= tables_.entryCount() ? tables_.entries[size_t(Index)] : unfiled;
     scanChartFile(Path, toDir, entry);
     if (&entry != &unfiled) EntryRewritten(Index);
+    identitiesChanged();
 }

@@ -3,6 +3,7 @@
 // folderwalk.cpp), and the import's session kept for as long as the outermost
 // call runs.
 #include "catalogue/importsession.h"
+#include "catalogue/rescansession.h"
 
 #include "controls/dragdata.h"
 #include "support/modgeneral.h"
@@ -20,7 +21,7 @@ bool isArchiveExtension(const QString& extension) {
 
 } // namespace
 
-// Defined here, where the session is a complete type.
+// Defined here, where the sessions are complete types.
 clsBMSList::~clsBMSList() = default;
 
 clsBMSList::ImportScope::ImportScope(clsBMSList& list)
@@ -47,6 +48,7 @@ void clsBMSList::fileScannedEntry(BMSData&& entry) {
     if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(std::move(entry));
     if (progress_.chartFiled) progress_.chartFiled();
+    identitiesChanged();
 }
 
 void clsBMSList::finishImport() {

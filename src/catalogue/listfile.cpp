@@ -4,6 +4,7 @@
 // the user's catalogue when a file is damaged, cannot be read, or a save fails.
 #include "catalogue/bmslist.h"
 
+#include "catalogue/identityfilecodec.h"
 #include "catalogue/listfilecodec.h"
 #include "support/atomicfile.h"
 #include "support/modgeneral.h"
@@ -37,34 +38,6 @@ bool readWholeFile(const QString& path, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
-bool sameContent(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) return false;
-    return file.readAll() == bytes;
-}
-
-// Keeps what the user had before any later save can replace it. An earlier
-// copy is never overwritten, and the same damage is not copied twice. True
-// when a copy of the file's bytes is there afterwards.
-bool keepDamagedCopy(const QString& path) {
-    QByteArray bytes;
-    if (!readWholeFile(path, bytes)) return false;
-    for (int n = 1; n <= support::kMaxSideFiles; ++n) {
-        const QString copy = support::sideName(path, QStringLiteral(".damaged"), n);
-        if (QFile::exists(copy)) {
-            if (sameContent(copy, bytes)) return true;
-            continue;
-        }
-        QFile out(copy);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
-        if (out.write(bytes) == bytes.size() && out.flush()) return true;
-        out.close();
-        out.remove();
-        return false;
-    }
-    return false;
-}
-
 // Runs the converter on a file of another layout and waits for it to end,
 // however long that takes. Its result, if any, is left in the program folder.
 bool runConverter(const QString& listFile) {
@@ -92,7 +65,7 @@ QString absolutePath(const QString& path) {
 } // namespace
 
 QString clsBMSList::keepFailedList(const QString& Filename) {
-    if (keepDamagedCopy(Filename)) return {};
+    if (support::keepDamagedCopy(Filename, listfile::kMaxFileBytes)) return {};
     if (const auto aside = support::moveAside(Filename, QStringLiteral(".unreadable")))
         return QLatin1Char('\n') + tr("The list file was moved, unchanged, to %1.").arg(*aside);
     if (!QFileInfo::exists(Filename)) return {};
@@ -110,8 +83,9 @@ bool clsBMSList::ListSave(const QString& Filename, bool IgnoreError) {
     const bool ok = support::writeFileAtomically(Filename, listfile::toBytes(tables_));
     // The user chose to replace the file that could not be read.
     if (ok && absolutePath(Filename) == unreadList_) unreadList_.clear();
+    const QString identitiesNote = ok ? saveIdentities(Filename) : QString();
 
-    ShowStatus(tr("保存完了(%1ms)").arg(elapsedMs(start)));
+    ShowStatus(tr("保存完了(%1ms)").arg(elapsedMs(start)) + identitiesNote);
     if (!ok && !IgnoreError)
         platform::messageBox(tr("an error occured in list saving process!"), errorTitle(),
                              platform::MsgIcon::Error);
@@ -133,11 +107,16 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
     qint64 start = platform::tickCount();
     QByteArray bytes;
     bool ok = readWholeFile(Filename, bytes);
+    // The list's values that its layout has no room for lie beside the file
+    // that was read: the list file, or the converter's result.
+    QString listRead = Filename;
     if (ok && !listfile::headerMatches(bytes)) {
         // A result left by a converter that never finished must not pass for
         // this file's.
         QFile::remove(converterResultPath());
+        QFile::remove(identityfile::pathFor(converterResultPath()));
         bytes.clear();
+        listRead = converterResultPath();
         ok = runConverter(Filename);
         start = platform::tickCount();
         ok = ok && modGeneral::FileExists(converterResultPath()) &&
@@ -155,12 +134,14 @@ bool clsBMSList::ListLoad(const QString& Filename, bool IgnoreError) {
     tables_ = std::move(decoded.tables);
     places_.clear();
     EntriesChanged();
+    const QString identitiesNote = loadIdentities(identityfile::pathFor(listRead));
     if (absolutePath(Filename) == unreadList_) unreadList_.clear();
     const QString kept = ok ? QString() : keepFailedList(Filename);
     ExpandTree();
-    ShowStatus(tr("読み込み完了(%1ms)").arg(elapsedMs(start)));
+    ShowStatus(tr("読み込み完了(%1ms)").arg(elapsedMs(start)) + identitiesNote);
 
     if (modGeneral::FileExists(converterResultPath())) QFile::remove(converterResultPath());
+    if (listRead != Filename) QFile::remove(identityfile::pathFor(converterResultPath()));
     if (!ok && !IgnoreError)
         platform::messageBox(tr("an error occured in list loading process!") + kept, errorTitle(),
                              platform::MsgIcon::Error);

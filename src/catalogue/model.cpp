@@ -3,7 +3,8 @@
 
 #include "catalogue/entryremoval.h"
 
-#include "catalogue/importsession.h" // the constructor must be able to undo the session member
+#include "catalogue/importsession.h" // the constructor must be able to undo the session members
+#include "catalogue/rescansession.h"
 #include "controls/listview.h"
 #include "controls/treeview.h"
 #include "support/errors.h"
@@ -70,6 +71,7 @@ void clsBMSList::SetlBMSsData(qint32 Index) {
     if (Index < 0 || Index >= qint32(tables_.entries.size())) throw noSlot("entry table", Index);
     tables_.entries[size_t(Index)] = tBMSData;
     EntryRewritten(Index);
+    identitiesChanged();
 }
 
 QString clsBMSList::sDirName(qint32 Index) const {
@@ -88,6 +90,7 @@ void clsBMSList::ListAddtData(qint32 toDir) {
     if (tables_.entries.empty()) tables_.entries.emplace_back();
     tables_.entries.push_back(tBMSData);
     tables_.entries.back().DirID = toDir;
+    identitiesChanged();
     // What was worked out from the texts sees an entry filed at the end by
     // the number of entries, as it sees those an import files.
 }
@@ -95,6 +98,7 @@ void clsBMSList::ListAddtData(qint32 toDir) {
 void clsBMSList::ListRemove(qint32 Index) {
     if (Index < 1 || Index > lBMSsCount()) return;
     tables_.entries.erase(tables_.entries.begin() + Index);
+    identitiesChanged();
     EntriesRemoved(EntryRemoval::of({Index}));
 }
 
@@ -128,12 +132,14 @@ void clsBMSList::ListSwap(qint32 item1, qint32 item2) {
     std::swap(tables_.entries[size_t(item1)], tables_.entries[size_t(item2)]);
     places_.swapped(item1, item2);
     EntriesChanged();
+    identitiesChanged();
 }
 
 void clsBMSList::ListClear() {
     // Assigning fresh vectors gives the memory of a large catalogue back.
     tables_.entries = {};
     tables_.dirs = {};
+    identitiesChanged();
     iAtDir = 0;
     InitColumns();
     InitTree();

@@ -48,6 +48,7 @@ EntryRemoval clsBMSList::RemoveDoomed(const std::vector<bool>& doomed) {
         ++kept;
     }
     tables_.entries.resize(std::min(kept, tables_.entries.size()));
+    identitiesChanged();
     return EntryRemoval::of(std::move(removed));
 }
 
@@ -64,6 +65,7 @@ void clsBMSList::EntriesRemoved(const EntryRemoval& removal) {
     if (listView_)
         listView_->renumberRows(columns_.shared().get(),
                                 [&removal](qint32 entry) { return removal.newIndex(entry); });
+    rescanFollowsRemoval(removal);
     if (entriesRemoved_) entriesRemoved_(removal);
 }
 

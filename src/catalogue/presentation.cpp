@@ -12,8 +12,10 @@ namespace {
 
 const QString kRootKey = QStringLiteral("#0");
 const QString kSearchKey = QStringLiteral("sresult");
+const QString kDuplicatesKey = QStringLiteral("duplicates");
 
 constexpr quint32 kArchiveChartColor = 0x0000FF; // charts inside archives show in blue
+constexpr quint32 kGoneChartColor = 0x808080;    // charts whose file a rescan found gone, in grey
 
 } // namespace
 
@@ -29,6 +31,10 @@ void clsBMSList::InitTree() {
     if (treeView_->addNode({}, kSearchKey, tr("検索結果"), QStringLiteral("SRESULT"),
                            QStringLiteral("SRESULT")))
         treeView_->setNodeTag(kSearchKey, QStringLiteral("sresult"));
+    if (treeView_->addNode({}, kDuplicatesKey, QStringLiteral("重複"), QStringLiteral("DUPLICATES"),
+                           QStringLiteral("DUPLICATES")))
+        treeView_->setNodeTag(kDuplicatesKey, QStringLiteral("duplicates"));
+    if (treeBuilt_) treeBuilt_();
 }
 
 void clsBMSList::InitColumns() {
@@ -75,7 +81,9 @@ void clsBMSList::ExpandList(qint32 FOLDER) {
         std::vector<ListRow> rows;
         rows.reserve(shown.size());
         for (qint32 i : shown)
-            rows.push_back({i, places_.inArchive(i) ? kArchiveChartColor : ListView::kDefaultColor});
+            rows.push_back({i, tables_.entries[size_t(i)].Identity.FileGone ? kGoneChartColor
+                               : places_.inArchive(i)                       ? kArchiveChartColor
+                                                                            : ListView::kDefaultColor});
         listView_->showRows(columns_.shared(), std::move(rows));
     }
     ShowStatus(QString());

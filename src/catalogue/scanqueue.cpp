@@ -2,21 +2,10 @@
 
 #include "support/modgeneral.h"
 
-#include <QThreadPool>
-#include <memory>
-
 namespace {
 
-// Enough scans ahead of the filing to keep every worker busy while the walk
-// lists folders; more would only hold entries back from the catalogue.
-constexpr std::size_t kMaxScansAhead = 64;
-
 std::future<BMSData> startScan(ChartScanJob job) {
-    auto task =
-        std::make_shared<std::packaged_task<BMSData()>>([job = std::move(job)] { return scanChartJob(job); });
-    std::future<BMSData> result = task->get_future();
-    QThreadPool::globalInstance()->start([task] { (*task)(); });
-    return result;
+    return onWorker([job = std::move(job)] { return scanChartJob(job); });
 }
 
 bool finished(const std::future<BMSData>& scan) {

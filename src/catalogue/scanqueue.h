@@ -9,10 +9,25 @@
 #include "support/records.h"
 
 #include <QString>
+#include <QThreadPool>
 #include <deque>
 #include <functional>
 #include <future>
+#include <memory>
 #include <vector>
+
+// Enough scans ahead of the filing to keep every worker busy while the walk
+// lists folders; more would only hold entries back from the catalogue.
+inline constexpr std::size_t kMaxScansAhead = 64;
+
+// Runs fn on a worker thread of the pool; its result comes through the future.
+template <typename Fn> auto onWorker(Fn fn) -> std::future<decltype(fn())> {
+    using Result = decltype(fn());
+    auto task = std::make_shared<std::packaged_task<Result()>>(std::move(fn));
+    std::future<Result> result = task->get_future();
+    QThreadPool::globalInstance()->start([task] { (*task)(); });
+    return result;
+}
 
 // One chart to read: the file on disk, the name the catalogue gives it, and
 // the folder it goes into.

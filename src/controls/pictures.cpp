@@ -3,7 +3,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 namespace pictures {
 
@@ -88,6 +90,47 @@ void magnifier(QPainter& p) {
     p.drawEllipse(QRectF(1.7, 1.7, 9.0, 9.0));
     p.setPen(outline(Qt::white, 1.0));
     p.drawArc(QRectF(3.5, 3.5, 5.4, 5.4), 100 * 16, 70 * 16);
+}
+
+// Duplicates: two sheets of one chart, the second over the first.
+void twoSheets(QPainter& p) {
+    p.setPen(outline(QColor(0x60, 0x60, 0x60)));
+    for (const QPointF& corner : {QPointF(1.5, 1.5), QPointF(5.5, 4.5)}) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(corner, QSizeF(9.0, 10.0)));
+        p.setBrush(kBlue);
+        p.setPen(Qt::NoPen);
+        p.drawRect(QRectF(corner + QPointF(2.0, 3.0), QSizeF(5.0, 1.2)));
+        p.drawRect(QRectF(corner + QPointF(2.0, 6.0), QSizeF(5.0, 1.2)));
+        p.setPen(outline(QColor(0x60, 0x60, 0x60)));
+    }
+}
+
+// A difficulty table: a sheet of rows, each led by its level's mark.
+void tableSheet(QPainter& p) {
+    p.setPen(outline(QColor(0x60, 0x60, 0x60)));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(2.5, 1.5, 11.0, 13.0));
+    p.setPen(Qt::NoPen);
+    for (qreal y : {4.0, 7.5, 11.0}) {
+        p.setBrush(kFolderBack);
+        p.drawRect(QRectF(4.0, y, 2.0, 1.5));
+        p.setBrush(kBlue);
+        p.drawRect(QRectF(7.0, y, 5.0, 1.5));
+    }
+}
+
+// A level of a table: a star.
+void levelStar(QPainter& p) {
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const qreal radius = i % 2 == 0 ? 6.5 : 2.8;
+        const qreal angle = std::numbers::pi / 5.0 * i - std::numbers::pi / 2.0;
+        star << QPointF(8.0 + radius * std::cos(angle), 8.5 + radius * std::sin(angle));
+    }
+    p.setPen(outline(kFolderEdge));
+    p.setBrush(kFolderFront);
+    p.drawPolygon(star);
 }
 
 // Toolbar pictures, drawn in a 24-unit box.
@@ -210,6 +253,9 @@ ImageList folderImages() {
     ImageList list(QSize(16, 16));
     addPicture(list, QStringLiteral("ROOT"), rootBox);
     addPicture(list, QStringLiteral("SRESULT"), magnifier);
+    addPicture(list, QStringLiteral("DUPLICATES"), twoSheets);
+    addPicture(list, QStringLiteral("TABLE"), tableSheet);
+    addPicture(list, QStringLiteral("LEVEL"), levelStar);
     addPicture(list, QStringLiteral("CLOSE"), closedFolder);
     addPicture(list, QStringLiteral("OPEN"), openFolder);
     return list;

@@ -9,8 +9,9 @@
 
 namespace pictures {
 
-// The tree's image list: "ROOT", "SRESULT", "CLOSE" (folder) and "OPEN"
-// (selected folder), 16 x 16.
+// The tree's image list: "ROOT", "SRESULT", "DUPLICATES", "TABLE" (a
+// difficulty table), "LEVEL" (one of its levels), "CLOSE" (folder) and
+// "OPEN" (selected folder), 16 x 16.
 ImageList folderImages();
 
 // The toolbar's image list: "NEW", "OPEN", "SAVE", "PLAY", "PLAYSTOP",

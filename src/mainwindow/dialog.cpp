@@ -12,10 +12,14 @@
 
 namespace {
 
-// 6555 x 4005 twips: the size the dialog first has.
+// At least 6555 x 4005 twips when it first shows; more when the lines
+// below need it.
 constexpr QSize kFirstSize(437, 267);
 constexpr QSize kOkButton(81, 25);
 constexpr int kMargin = 6;
+// The longest value that should not wrap at the first size: a sha256 in
+// hexadecimal.
+constexpr int kLongestValueCharacters = 64;
 // A value starts at the next print zone after its label; zones are this many
 // average character widths apart.
 constexpr int kZoneCharacters = 14;
@@ -45,14 +49,19 @@ Dialog::Dialog(QWidget* owner)
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKButton);
-    // Narrow margins, as the printed dialog had none: the eighteen lines fit
-    // its first size above the button.
+    // Narrow margins, as the printed dialog had none.
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     frame->setSpacing(kMargin);
     frame->addWidget(text_, 1);
     frame->addLayout(buttons);
-    resize(kFirstSize);
+    // Every line fits the first size above the button, and a sha256 fits
+    // beside its label, in this font.
+    const QFontMetrics metrics(font());
+    const QSize fits(printZoneWidth() + metrics.horizontalAdvance(QString(kLongestValueCharacters, u'f')) +
+                         2 * kMargin + metrics.horizontalAdvance(QLatin1Char('x')),
+                     propertytext::kLineCount * textHeight(font()) + kOkButton.height() + 3 * kMargin);
+    resize(kFirstSize.expandedTo(fits));
     // Pressing OK unloads the dialog; the next use makes a fresh one.
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -63,9 +72,15 @@ int Dialog::printZoneWidth() const {
     return kZoneCharacters * QFontMetrics(font()).horizontalAdvance(QLatin1Char('x'));
 }
 
-void Dialog::printChart(const BMSData& chart) {
-    setWindowTitle(propertytext::caption(chart.FileName));
-    lines_ = propertytext::lines(chart, QLocale::system());
+void Dialog::printChart(const BMSData& chart, const modBMPlay::KeysoundCheck& keysounds,
+                        const QStringList& tablePlaces) {
+    printLines(propertytext::caption(chart.FileName),
+               propertytext::lines(chart, QLocale::system(), keysounds, tablePlaces));
+}
+
+void Dialog::printLines(const QString& caption, std::vector<PropertyLine> lines) {
+    setWindowTitle(caption);
+    lines_ = std::move(lines);
     valueX_.clear();
 
     // One paragraph a line: the label, a tab to the value's zone, the value.
@@ -76,7 +91,7 @@ void Dialog::printChart(const BMSData& chart) {
     const QFontMetrics metrics(font());
     const int zone = printZoneWidth();
     // Lines as close as printed ones: a Japanese font's own line spacing
-    // would leave the eighteen lines no room in the dialog's first size.
+    // would leave the lines no room in the dialog's first size.
     const int lineHeight = textHeight(font());
     bool first = true;
     for (const PropertyLine& line : lines_) {

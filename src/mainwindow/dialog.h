@@ -20,7 +20,10 @@ public:
     explicit Dialog(QWidget* owner);
 
     // Replaces the caption and everything shown with the chart's properties.
-    void printChart(const BMSData& chart);
+    void printChart(const BMSData& chart, const modBMPlay::KeysoundCheck& keysounds,
+                    const QStringList& tablePlaces = {});
+    // Replaces the caption and everything shown with these lines.
+    void printLines(const QString& caption, std::vector<PropertyLine> lines);
 
     // What is shown, line by line, and where each value starts (pixels from
     // the text's left edge).

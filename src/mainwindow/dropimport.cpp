@@ -67,7 +67,8 @@ void frmMain::connectTreeAndListDragDrop() {
         std::unique_ptr<clsBMSList>& catalogue;
     };
     for (const Source& source :
-         {Source{lvwList, 1, blist}, Source{lvwTemp, 2, btemp}, Source{lvwSResult, 4, bsresult}}) {
+         {Source{lvwList, 1, blist}, Source{lvwTemp, 2, btemp}, Source{lvwSResult, 4, bsresult},
+          Source{lvwDuplicates, 5, bduplicates}, Source{lvwTable, 6, btable}}) {
         ListControl* list = source.list;
         std::unique_ptr<clsBMSList>* catalogue = &source.catalogue;
         const qint16 number = source.number;
@@ -85,9 +86,11 @@ void frmMain::connectTreeAndListDragDrop() {
             [this](DragData* data, int* effect, int, int, int, int) { lvwList_DragDrop(data, effect); });
     connect(lvwTemp, &ListControl::dragDrop, this,
             [this](DragData* data, int* effect, int, int, int, int) { lvwTemp_DragDrop(data, effect); });
-    // The result list accepts no drop: nothing is done, and nothing reported back.
-    connect(lvwSResult, &ListControl::dragDrop, this,
-            [](DragData*, int* effect, int, int, int, int) { *effect = kEffectNone; });
+    // The result, duplicates and table lists accept no drop: nothing is
+    // done, and nothing reported back.
+    for (ListControl* list : {lvwSResult, lvwDuplicates, lvwTable})
+        connect(list, &ListControl::dragDrop, this,
+                [](DragData*, int* effect, int, int, int, int) { *effect = kEffectNone; });
 }
 
 void frmMain::chooseDragEffect(int* effect, int shift) {
@@ -117,7 +120,7 @@ void frmMain::dragComplete() {
 }
 
 bool frmMain::importingDrop() const {
-    return (blist && blist->importRunning()) || (btemp && btemp->importRunning());
+    return (blist && blist->busy()) || (btemp && btemp->busy());
 }
 
 bool frmMain::refuseDropWhileImporting() {
@@ -151,4 +154,5 @@ void frmMain::watchImportProgress(clsBMSList& catalogue) {
 void frmMain::stopImports() {
     if (blist) blist->StopImport();
     if (btemp) btemp->StopImport();
+    if (blist) blist->StopRescan();
 }

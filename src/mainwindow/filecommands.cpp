@@ -8,7 +8,8 @@
 #include "mainwindow/frmoption.h"
 
 void frmMain::tlbMain_ButtonClick(const QString& key) {
-    // Play and Stop belong to the player, which handles their clicks itself.
+    // Play and Stop belong to the player, which handles their clicks itself;
+    // Stop also stops a rescan.
     if (key == QLatin1String("NEW"))
         newList();
     else if (key == QLatin1String("LOAD"))
@@ -17,12 +18,14 @@ void frmMain::tlbMain_ButtonClick(const QString& key) {
         saveList();
     else if (key == QLatin1String("OPTION"))
         showOptions();
+    else if (key == QLatin1String("PLAYSTOP"))
+        if (blist) blist->StopRescan(); // the player stops its own play
 }
 
 void frmMain::newList() {
     // A running import files charts into folders of the catalogue it began
-    // with; it must not see that catalogue vanish.
-    if (blist->importRunning()) {
+    // with, and a rescan reads its entries; neither must see it vanish.
+    if (blist->busy()) {
         platform::beep();
         return;
     }
@@ -33,7 +36,7 @@ void frmMain::newList() {
 }
 
 void frmMain::openList() {
-    if (blist->importRunning()) {
+    if (blist->busy()) {
         platform::beep();
         return;
     }
@@ -45,8 +48,17 @@ void frmMain::openList() {
 void frmMain::showRootAfterReplacement() {
     // The folder on show may not exist in the new catalogue, and a drop onto
     // the chart list files charts into the folder on show, so the view
-    // returns to the root. The search view stays: it names no folder.
+    // returns to the root. The search view stays: it names no folder; the
+    // duplicates view and a table's level show those of the new catalogue.
     if (CurrentFolder == kSearchView) return;
+    if (CurrentFolder == kTableView) {
+        relistTableLevel();
+        return;
+    }
+    if (CurrentFolder == kDuplicatesView) {
+        showDuplicates();
+        return;
+    }
     const QString root = clsBMSList::KeyFor(0);
     trvFolders->selectNode(root);
     trvFolders_NodeClick(root);

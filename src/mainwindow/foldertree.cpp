@@ -1,6 +1,6 @@
 // What the user does to folders in the tree: delete one with its subfolders
-// and charts, rename one by editing its label, make a new one, through the
-// keys or the tree's popup menu.
+// and charts, rename one by editing its label, make a new one, read one's
+// charts again, through the keys or the tree's popup menu.
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
@@ -15,6 +15,7 @@
 namespace {
 
 const QString kSearchKey = QStringLiteral("sresult");
+const QString kDuplicatesKey = QStringLiteral("duplicates");
 
 } // namespace
 
@@ -27,8 +28,14 @@ void frmMain::trvFolders_KeyDown(int keyCode, int) {
 }
 
 void frmMain::trvFolders_MouseUp(int button, int x, int y) {
-    // The menu acts on the selected node, which need not be the one under the pointer.
-    if (!trvFolders->selectedKey().isEmpty()) popUpAt(*mTree, *trvFolders, button, x, y);
+    // The menu acts on the selected node, which need not be the one under the
+    // pointer. A table has a menu of its own; its levels have none.
+    const QString key = trvFolders->selectedKey();
+    if (key.isEmpty()) return;
+    if (!isTableNode(key))
+        popUpAt(*mTree, *trvFolders, button, x, y);
+    else if (trvFolders->nodeTag(key) == QLatin1String("table"))
+        popUpAt(*mTable, *trvFolders, button, x, y);
 }
 
 void frmMain::mTi_Click(int index) {
@@ -42,6 +49,18 @@ void frmMain::mTi_Click(int index) {
     case 100:
         makeNewFolder();
         break;
+    case 110: {
+        // The root's rescan reads the whole catalogue; the search and
+        // duplicates nodes are no folders.
+        const QString key = trvFolders->selectedKey();
+        const qint32 id = clsBMSList::NumberOfKey(key);
+        if (key == kSearchKey || key == kDuplicatesKey || isTableNode(key) || id < 0 ||
+            id > blist->lDirCount())
+            platform::beep();
+        else
+            rescanFolder(id);
+        break;
+    }
     default:
         break;
     }
@@ -50,11 +69,18 @@ void frmMain::mTi_Click(int index) {
 void frmMain::deleteSelectedFolder() {
     const QString key = trvFolders->selectedKey();
     const qint32 id = clsBMSList::NumberOfKey(key);
-    // The root and the search node are no folders: nothing is removed.
+    // The root and the search node are no folders: nothing is removed. The
+    // duplicates node and the nodes of tables say so with a beep (a table
+    // goes by its own menu's 削除).
+    if (key == kDuplicatesKey || isTableNode(key)) {
+        platform::beep();
+        return;
+    }
     if (key == kSearchKey || id < 1 || id > blist->lDirCount()) return;
     // A running import files charts into folders by id; renumbering them
-    // under its feet would put charts where the user did not drop them.
-    if (blist->importRunning()) {
+    // under its feet would put charts where the user did not drop them. A
+    // rescan keeps entry indices, which the removal would renumber too.
+    if (blist->busy()) {
         platform::beep();
         return;
     }
@@ -74,6 +100,12 @@ void frmMain::showViewAfterFolderRemoval(const std::vector<qint32>& removedFolde
         trvFolders->selectNode(kSearchKey);
         return;
     }
+    if (CurrentFolder == kDuplicatesView) {
+        lvwList->clearItems();
+        showDuplicates();
+        trvFolders->selectNode(kDuplicatesKey);
+        return;
+    }
     if (std::find(removedFolders.begin(), removedFolders.end(), CurrentFolder) != removedFolders.end()) {
         const QString root = clsBMSList::KeyFor(0);
         trvFolders->selectNode(root);
@@ -87,10 +119,12 @@ void frmMain::showViewAfterFolderRemoval(const std::vector<qint32>& removedFolde
 }
 
 void frmMain::trvFolders_BeforeLabelEdit(const QString& key, bool* cancel) {
-    // The root and the search node keep their names; the view on show must
-    // be a folder too, as the user expects to rename what the title shows.
-    const bool folderNode = key != kSearchKey && clsBMSList::NumberOfKey(key) >= 1;
-    if (!folderNode || CurrentFolder == 0 || CurrentFolder == kSearchView || blist->importRunning()) {
+    // The root, the search node and the duplicates node keep their names;
+    // the view on show must be a folder too, as the user expects to rename
+    // what the title shows.
+    const bool folderNode =
+        key != kSearchKey && key != kDuplicatesKey && !isTableNode(key) && clsBMSList::NumberOfKey(key) >= 1;
+    if (!folderNode || CurrentFolder <= 0 || blist->busy()) {
         *cancel = true;
         platform::beep();
     }
@@ -100,7 +134,7 @@ void frmMain::trvFolders_AfterLabelEdit(const QString& key, const QString& newTe
     // The name goes to the folder of the edited node, which need not be the
     // current folder (a moved folder is selected without being opened).
     const qint32 id = clsBMSList::NumberOfKey(key);
-    if (key == kSearchKey || id < 1 || id > blist->lDirCount()) {
+    if (key == kSearchKey || key == kDuplicatesKey || id < 1 || id > blist->lDirCount()) {
         *cancel = true;
         return;
     }
@@ -109,9 +143,9 @@ void frmMain::trvFolders_AfterLabelEdit(const QString& key, const QString& newTe
 }
 
 void frmMain::makeNewFolder() {
-    // In the search view there is no folder to make it in.
+    // In the search and duplicates views there is no folder to make it in.
     const QString parentKey = clsBMSList::KeyFor(CurrentFolder);
-    if (CurrentFolder == kSearchView || !trvFolders->hasNode(parentKey)) {
+    if (CurrentFolder < 0 || !trvFolders->hasNode(parentKey)) {
         platform::beep();
         return;
     }

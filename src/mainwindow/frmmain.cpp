@@ -12,6 +12,7 @@
 #include "mainwindow/picturepanel.h"
 #include "support/globals.h"
 #include "mainwindow/progressdisplay.h"
+#include "tables/tableshelf.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,6 +58,8 @@ const MenuItem kFileMenu[] = {
     {16, QT_TRANSLATE_NOOP("frmMain", "インポート"), QKeySequence::UnknownKey, false},
     {17, QT_TRANSLATE_NOOP("frmMain", "エクスポート"), QKeySequence::UnknownKey, false},
     {18, "", QKeySequence::UnknownKey, true},
+    {20, QT_TRANSLATE_NOOP("frmMain", "すべて再スキャン(&R)"), QKeySequence::UnknownKey, true},
+    {21, "", QKeySequence::UnknownKey, true},
     {64, QT_TRANSLATE_NOOP("frmMain", "終了(&Q)"), QKeySequence::UnknownKey, true},
 };
 
@@ -120,6 +123,7 @@ frmMain::frmMain(QWidget* parent)
     frame->addWidget(client_);
 
     createFileMenu();
+    createTablesMenu();
     createToolbar();
     createPanes();
     connectHandlers();
@@ -205,6 +209,12 @@ void frmMain::createSearchPanel() {
     lvwSResult = new ListControl(client_);
     lvwSResult->hide();
     lvwSResult->keepSortIn(&ResultListSort);
+    // In the chart list's place while the duplicates view is on show.
+    lvwDuplicates = new ListControl(client_);
+    lvwDuplicates->hide();
+    // In the chart list's place while a level of a difficulty table is on show.
+    lvwTable = new ListControl(client_);
+    lvwTable->hide();
 }
 
 void frmMain::connectHandlers() {
@@ -243,6 +253,9 @@ void frmMain::mifile_Click(int index) {
         break;
     case 2:
         saveList();
+        break;
+    case 20:
+        rescanFolder(0);
         break;
     case kQuitItem:
         close();

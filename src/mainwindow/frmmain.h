@@ -9,12 +9,15 @@
 
 #include <QMap>
 #include <QPointer>
+#include <QStringList>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class clsBMSList;
+struct ChartIdentity;
 class Dialog;
 class DragData;
 class EntryRemoval;
@@ -32,6 +35,11 @@ class QTimer;
 class ToolBarControl;
 class TreeControl;
 struct WindowSettings;
+namespace tables {
+class LoadedTable;
+class TableShelf;
+struct TableChart;
+} // namespace tables
 
 class frmMain : public QWidget {
     Q_OBJECT
@@ -48,11 +56,18 @@ public:
     // settings are written; tests put a recorder here.
     std::function<void(int)> endProcess;
 
-    // The user's catalogue (tree and chart list), the stack list, the search results.
+    // The user's catalogue (tree and chart list), the stack list, the search
+    // results, and the charts of the catalogue held more than once (each
+    // result and each duplicate keeps in SourceIndex its chart in blist).
     std::unique_ptr<clsBMSList> blist;
     std::unique_ptr<clsBMSList> btemp;
     std::unique_ptr<clsBMSList> bsresult;
-    // Creates the three catalogues, binds them to their views and clears them.
+    std::unique_ptr<clsBMSList> bduplicates;
+    // The charts of the difficulty-table level on show: a chart the
+    // catalogue holds keeps in SourceIndex its entry in blist, one it does
+    // not hold keeps 0 and the table's title and artist.
+    std::unique_ptr<clsBMSList> btable;
+    // Creates the five catalogues, binds them to their views and clears them.
     void listNew();
     // The one list file: start-up loads it, shutdown and the file commands save it.
     static QString defaultListPath();
@@ -67,15 +82,21 @@ public:
 
     // Window-wide state of the folder tree and the lists.
     static constexpr qint32 kSearchView = -128;
-    qint32 CurrentFolder = 0; // folder shown in the chart list: 0 the root, kSearchView the search view
+    static constexpr qint32 kDuplicatesView = -129;
+    static constexpr qint32 kTableView = -130;
+    // Folder shown in the chart list: 0 the root, kSearchView the search
+    // view, kDuplicatesView the duplicates, kTableView a level of a table.
+    qint32 CurrentFolder = 0;
     // Where the running drag began: 0 outside the program (or none), 1 chart
-    // list, 2 stack list, 3 folder tree, 4 search results.
+    // list, 2 stack list, 3 folder tree, 4 search results, 5 duplicates,
+    // 6 a level of a table.
     qint16 DragSource = 0;
     QString DragNode;      // key of the tree node under the pointer at the last press; empty for none
     qint16 DragEffect = 0; // effect chosen at the last drag-over: 2 move, 1 copy
 
     // The user chose a tree node: the root or a folder lists its charts, the
-    // search node shows the search view. Also run by the new-folder command.
+    // search node shows the search view, the duplicates node the charts held
+    // more than once. Also run by the new-folder command.
     void trvFolders_NodeClick(const QString& key);
 
     // Places every pane for the current size of the client area.
@@ -99,6 +120,8 @@ public:
     QLineEdit* txtSearchWord;
     QPushButton* cmdSearch;
     ListControl* lvwSResult;
+    ListControl* lvwDuplicates;
+    ListControl* lvwTable;
     PicturePanel* picBMVTitle;
     PicturePanel* picBMView;
     PicturePanel* picTmSplit;
@@ -112,6 +135,17 @@ public:
     QMenuBar* menuBar;
     QMenu* mnuFile;
     QMap<int, QAction*> mifile;
+    // The 難易度表 menu, and the popup menu of a table node; items by their index.
+    QMenu* mnuTables;
+    QMap<int, QAction*> mitables;
+    QMenu* mTable;
+    QMap<int, QAction*> mTbi;
+
+    // Fetches the difficulty table at the address the user gave (a URL of
+    // its page or header, a path or a file: URL) and, once it has come, keeps
+    // it and shows it in the tree; the window goes on meanwhile.
+    void addTable(const QString& address);
+    const tables::TableShelf& tableShelf() const { return *shelf_; }
 
     // The popup menus of the folder tree, the chart list and the stack list;
     // items by their index, separators included.
@@ -123,9 +157,17 @@ public:
     QMap<int, QAction*> mSti;
     QMap<int, QAction*> mSLi;
 
-    // Fills the properties dialog with the chart list's focused chart and
-    // shows it; nothing without a focused chart.
+    // Fills the properties dialog with the focused chart of the chart list
+    // on show (the duplicates, in their view) and shows it; nothing without
+    // a focused chart.
     void ShowProperties();
+
+    // Reads again the charts of a folder and its subfolders (the root: the
+    // whole catalogue) while Esc and the toolbar's Stop may stop it, and
+    // lists the view on show again; a beep while an import or a rescan runs.
+    void rescanFolder(qint32 folder);
+    // Esc, while a rescan runs.
+    QAction* StopRescanKey = nullptr;
     // The properties dialog while it exists (from its first use until OK).
     Dialog* propertiesDialog() const;
 
@@ -148,6 +190,7 @@ private:
     void createFileMenu();
     void createToolbar();
     void connectHandlers();
+    void createTablesMenu();
     void installWindowSeams();
 
     void shutDown();
@@ -179,6 +222,33 @@ private:
     void removeSelectedStackItems();
     void clearStack();
     void removeSelectedResults();
+    // The duplicates view: the groups of charts of one md5 listed afresh,
+    // and its charts removed from the catalogue (duplicates.cpp).
+    void showDuplicates();
+    void removeSelectedDuplicates();
+    void lvwDuplicates_KeyDown(int keyCode, int shift);
+    // The list of the view on show, and its catalogue: the chart list and
+    // blist, or the duplicates.
+    ListControl& shownChartList();
+    clsBMSList& shownCatalogue();
+    // Lists the folder or the duplicates on show again, after a change.
+    void relistShownView();
+    // Difficulty tables in the tree and the chart list (tablesview.cpp).
+    void openTableShelf();
+    void tableMenuClick(int index);
+    bool isTableNode(const QString& key) const;
+    void addTableNodes();
+    // The table nodes made afresh after a table came, changed or went, and
+    // the level on show listed again.
+    void showTableNodes();
+    void relistTableLevel();
+    void tableNodeClick(const QString& key);
+    void showTableLevel(size_t table, qsizetype level);
+    // The table's chart that a row of the level on show names, when the
+    // catalogue does not hold it; null for a row of the catalogue's.
+    const tables::TableChart* missingTableChart(qint32 row, const tables::LoadedTable** table) const;
+    QStringList tablePlacesOf(const ChartIdentity& identity) const;
+    void playTableRow();
     void cmdSearch_Click();
     // Ctrl+F: the search view, with the word box ready for typing.
     void openSearchView();
@@ -244,4 +314,10 @@ private:
     quint64 searchNumber_ = 0;
     bool searchCollecting_ = false;
     QPointer<Dialog> dialog_;
+    std::unique_ptr<tables::TableShelf> shelf_;
+    // The table and level on show in the table view, and the table's chart
+    // of each of btable's entries (slot 0 unused).
+    QUrl shownTable_;
+    QString shownLevel_;
+    std::vector<size_t> tableRowCharts_;
 };

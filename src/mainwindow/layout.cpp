@@ -54,7 +54,8 @@ void frmMain::Layout() {
         resultsFit = place(lvwSResult, g, T + 100, f, c - 100) && resultsFit;
         lvwSResult->setVisible(resultsFit);
     } else {
-        lvwList->setVisible(place(lvwList, g, T + 20, f, c - 20));
+        ListControl& shown = shownChartList();
+        shown.setVisible(place(&shown, g, T + 20, f, c - 20));
     }
 
     place(picTmSplit, 0, T + c, a, 4);

@@ -32,8 +32,10 @@ void frmMain::lvw_DragStart(qint16 source, ListControl* list, clsBMSList& catalo
     DragSource = source;
     data->declareFileList();
     QStringList files;
+    // A table's chart that the catalogue does not hold has no file.
     forEachSelectedEntry(*list, catalogue, [&](qint32 index) {
-        files.append(catalogue.tables().entries[size_t(index)].FileName);
+        const QString& file = catalogue.tables().entries[size_t(index)].FileName;
+        if (!file.isEmpty()) files.append(file);
     });
     if (!files.isEmpty()) data->addFiles(files);
     // Offered for copying only: a file manager that is offered a move deletes
@@ -45,9 +47,11 @@ void frmMain::lvw_DragStart(qint16 source, ListControl* list, clsBMSList& catalo
 void frmMain::lvw_DragOver(ListControl* list, int* effect, int shift) {
     // Folders are never dropped on lists; files from outside wait for a
     // running import to end; the chart list takes nothing while it shows a
-    // folder that does not exist (after New or Open).
+    // folder that does not exist (after New or Open), nor do the duplicates
+    // and the level of a table.
     const bool refused =
-        DragSource == 3 || (DragSource == 0 && importingDrop()) ||
+        DragSource == 3 || (DragSource == 0 && importingDrop()) || list == lvwDuplicates ||
+        list == lvwTable ||
         (list == lvwList && (!blist || CurrentFolder < 0 || CurrentFolder > blist->lDirCount()));
     if (refused) {
         *effect = kEffectNone;
@@ -91,6 +95,17 @@ void frmMain::lvwTemp_DragDrop(DragData* data, int* effect) {
         break;
     case 4:
         copySelected(*lvwSResult, *bsresult, *btemp, 0);
+        break;
+    case 5:
+        copySelected(*lvwDuplicates, *bduplicates, *btemp, 0);
+        break;
+    case 6:
+        // Only the charts the catalogue holds: the others have no file to play.
+        forEachSelectedEntry(*lvwTable, *btable, [&](qint32 index) {
+            if (btable->tables().entries[size_t(index)].SourceIndex == 0) return;
+            btable->GetlBMSsData(index);
+            btemp->ListAddtData(0);
+        });
         break;
     default: // the stack list itself, a folder: nothing, and no re-listing
         return;

@@ -45,12 +45,19 @@ void frmMain::lvwSResult_KeyDown(int keyCode, int shift) {
 }
 
 void frmMain::mLi_Click(int index) {
+    const bool duplicates = CurrentFolder == kDuplicatesView;
     switch (index) {
     case 90:
-        removeSelectedCharts();
+        if (duplicates)
+            removeSelectedDuplicates();
+        else if (CurrentFolder == kTableView)
+            // A table's level is the table's, not the user's to edit.
+            platform::beep();
+        else
+            removeSelectedCharts();
         break;
     case 210:
-        blist->ListSelectAll();
+        shownCatalogue().ListSelectAll();
         break;
     case 250:
         ShowProperties();

@@ -1,6 +1,7 @@
 // Choosing a node of the folder tree: the root and the folders list their
 // charts in the chart list, the search node shows the search view with the
-// results of the last search.
+// results of the last search, the duplicates node the duplicates view, a
+// level of a difficulty table its charts.
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
@@ -13,6 +14,8 @@ void frmMain::showChartList() {
     frSearch->hide();
     lvwList->show();
     lvwSResult->hide();
+    lvwDuplicates->hide();
+    lvwTable->hide();
 }
 
 void frmMain::trvFolders_NodeClick(const QString& key) {
@@ -29,7 +32,16 @@ void frmMain::trvFolders_NodeClick(const QString& key) {
         CurrentFolder = kSearchView;
         frSearch->show();
         lvwList->hide();
+        lvwDuplicates->hide();
+        lvwTable->hide();
         lvwSResult->show();
+    } else if (tag == QLatin1String("duplicates")) {
+        // Listed afresh on every click, from the catalogue as it is then.
+        SetListTitle(QStringLiteral("重複"));
+        CurrentFolder = kDuplicatesView;
+        showDuplicates();
+    } else if (isTableNode(key)) {
+        tableNodeClick(key);
     } else {
         // A folder already on show keeps its list as it is.
         const qint32 id = clsBMSList::NumberOfKey(key);

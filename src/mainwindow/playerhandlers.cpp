@@ -1,4 +1,4 @@
-// Playing from the window. A double click in the chart, stack or result list,
+// Playing from the window. A double click in the chart, stack, result or duplicates list,
 // Enter in the chart list and the toolbar's Play play the focused chart of
 // that list (Play always the chart list's, also while the search view hides
 // it); Stop stops; a click on the note view's bar seeks. The window lends the
@@ -40,6 +40,12 @@ void frmMain::connectPlayerHandlers() {
     connect(lvwTemp, &ListControl::doubleClick, this, [this] { playFocusedChart(*lvwTemp, btemp.get()); });
     connect(lvwSResult, &ListControl::doubleClick, this,
             [this] { playFocusedChart(*lvwSResult, bsresult.get()); });
+    connect(lvwDuplicates, &ListControl::doubleClick, this,
+            [this] { playFocusedChart(*lvwDuplicates, bduplicates.get()); });
+    connect(lvwTable, &ListControl::doubleClick, this, &frmMain::playTableRow);
+    connect(lvwTable, &ListControl::keyDown, this, [this](int keyCode, int) {
+        if (keyCode == inputcodes::kKeyReturn) playTableRow();
+    });
     connect(lvwList, &ListControl::keyDown, this, [this](int keyCode, int) {
         if (keyCode == inputcodes::kKeyReturn) playFocusedChart(*lvwList, blist.get());
     });

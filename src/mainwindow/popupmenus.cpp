@@ -49,7 +49,9 @@ void frmMain::createPopupMenus() {
     addItems(*mTree,
              {{90, QT_TRANSLATE_NOOP("frmMain", "削除(&D)\tDel")},
               {95, QT_TRANSLATE_NOOP("frmMain", "名前の変更(&N)\tF2")},
-              {100, QT_TRANSLATE_NOOP("frmMain", "新規フォルダの作成(&N)")}},
+              {100, QT_TRANSLATE_NOOP("frmMain", "新規フォルダの作成(&N)")},
+              {105, "-"},
+              {110, QT_TRANSLATE_NOOP("frmMain", "再スキャン(&R)")}},
              mTi, [this](int index) { mTi_Click(index); });
 
     mList = new QMenu(this);

@@ -1,23 +1,43 @@
-// The chart list's properties command: the focused chart's header values in
-// the properties dialog, which stays open beside the window and is reused.
+// The chart list's properties command: the focused chart's header values,
+// its digests, the keysounds it names that cannot be found and the tables
+// and levels that hold it, in the properties dialog, which stays open beside
+// the window and is reused. A table's chart that the catalogue does not hold
+// shows what the table tells of it, where to get it among that.
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
 #include "controls/listcontrol.h"
 #include "mainwindow/dialog.h"
+#include "mainwindow/tabletext.h"
+#include "player/keysoundcheck.h"
 #include "support/errors.h"
 #include "support/globals.h"
 
 void frmMain::ShowProperties() {
-    const int focused = lvwList->focusedItem();
+    ListControl& list = shownChartList();
+    const int focused = list.focusedItem();
     if (focused == 0) return;
-    try {
-        blist->GetlBMSsData(clsBMSList::NumberOfKey(lvwList->itemKey(focused)));
-    } catch (const IndexOutOfRange&) {
-        return;
+    const qint32 index = clsBMSList::NumberOfKey(list.itemKey(focused));
+    const tables::LoadedTable* table = nullptr;
+    const tables::TableChart* missing =
+        CurrentFolder == kTableView ? missingTableChart(index, &table) : nullptr;
+    if (!missing) {
+        try {
+            shownCatalogue().GetlBMSsData(index);
+        } catch (const IndexOutOfRange&) {
+            return;
+        }
     }
     if (!dialog_) dialog_ = new Dialog(this);
-    dialog_->printChart(tBMSData);
+    if (missing) {
+        dialog_->printLines(missing->title + QStringLiteral(" のプロパティ"),
+                            tabletext::missingChart(*table, size_t(missing - table->charts().data())));
+    } else {
+        // Looked for now, as the files are now: a chart in an archive lists the archive.
+        const BMSData chart = tBMSData;
+        const modBMPlay::KeysoundCheck keysounds = modBMPlay::checkKeysounds(chart.FileName);
+        dialog_->printChart(chart, keysounds, tablePlacesOf(chart.Identity));
+    }
     // Modeless, owned by the window: the window stays usable meanwhile.
     dialog_->show();
     dialog_->raise();

@@ -75,7 +75,25 @@ QString caption(const QString& fileName) {
     return QCoreApplication::translate("propertytext", "%1 のプロパティ").arg(shown);
 }
 
-std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale) {
+QString digest(const ChartIdentity& identity, const QString& hex) {
+    return identity.Known ? hex : QStringLiteral("(未計算: フォルダを再スキャンすると求まります)");
+}
+
+QString missingKeysounds(const modBMPlay::KeysoundCheck& check) {
+    if (!check.chartRead) return QStringLiteral("(譜面ファイルを読めません)");
+    QString text = number(check.missing) + QLatin1Char('/') + number(check.named);
+    if (check.firstMissing.isEmpty()) return text;
+    text += QStringLiteral("  ") + check.firstMissing.join(QStringLiteral(", "));
+    if (check.missing > check.firstMissing.size()) text += QStringLiteral(", ...");
+    return text;
+}
+
+QString tablePlaces(const QStringList& places) {
+    return places.isEmpty() ? QStringLiteral("-") : places.join(QStringLiteral(", "));
+}
+
+std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale,
+                                const modBMPlay::KeysoundCheck& keysounds, const QStringList& places) {
     return {
         {label(QT_TRANSLATE_NOOP("propertytext", "TITLE:")), chart.Title},
         {label(QT_TRANSLATE_NOOP("propertytext", "ARTIST:")), chart.Artist},
@@ -96,6 +114,12 @@ std::vector<PropertyLine> lines(const BMSData& chart, const QLocale& locale) {
         {},
         {label(QT_TRANSLATE_NOOP("propertytext", "FILENAME:")), chart.FileName},
         {label(QT_TRANSLATE_NOOP("propertytext", "FILEDATE:")), date(chart.FileDate, locale)},
+        {},
+        {label(QT_TRANSLATE_NOOP("propertytext", "MD5:")), digest(chart.Identity, chartidentity::hex(chart.Identity.Md5))},
+        {label(QT_TRANSLATE_NOOP("propertytext", "SHA256:")), digest(chart.Identity, chartidentity::hex(chart.Identity.Sha256))},
+        {label(QT_TRANSLATE_NOOP("propertytext", "MISSING-WAV:")), missingKeysounds(keysounds)},
+        {},
+        {label(QT_TRANSLATE_NOOP("propertytext", "TABLES:")), tablePlaces(places)},
     };
 }
 

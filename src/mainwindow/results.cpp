@@ -31,6 +31,9 @@ void frmMain::removeSelectedResults() {
 
 void frmMain::blist_EntriesRemoved(const EntryRemoval& removal) {
     bsresult->RenumberSourceIndex(removal);
+    bduplicates->RenumberSourceIndex(removal);
+    // A level's row whose chart went keeps 0, as the charts the catalogue does not hold.
+    btable->RenumberSourceIndex(removal);
     // A search collecting matches of a catalogue that has just been replaced
     // would mix charts of two catalogues: it stops and leaves no results.
     if (removal.removesEverything() && searchCollecting_) {

@@ -11,6 +11,18 @@
 #include "mainwindow/settings.h"
 #include "support/globals.h"
 
+namespace {
+
+// An empty catalogue that shows itself in the list.
+std::unique_ptr<clsBMSList> emptyCatalogueIn(ListControl* list) {
+    auto catalogue = std::make_unique<clsBMSList>();
+    catalogue->setOListView(list);
+    catalogue->ListClear();
+    return catalogue;
+}
+
+} // namespace
+
 QString frmMain::defaultListPath() {
     return platform::programFolder() + QStringLiteral("/default.vsk");
 }
@@ -19,6 +31,8 @@ void frmMain::startUp() {
     SetListTitle(tr("vesk level 0"));
     StackHeight = 100;
     const WindowSettings layout = LoadSettings();
+    // Before the tree is built: its table nodes come from the kept tables.
+    openTableShelf();
     listNew();
     sTempPath = platform::tempPath();
     // Before the window shows, so that it appears once, where it was left.
@@ -35,18 +49,18 @@ void frmMain::startUp() {
 
 void frmMain::listNew() {
     blist = std::make_unique<clsBMSList>();
+    // The table nodes follow the fixed nodes whenever the tree is built.
+    blist->setTreeBuiltHandler([this] { addTableNodes(); });
     blist->setOTreeView(trvFolders);
     blist->setOListView(lvwList);
     blist->ListClear();
     blist->setEntriesRemovedHandler([this](const EntryRemoval& removal) { blist_EntriesRemoved(removal); });
     watchImportProgress(*blist);
-    btemp = std::make_unique<clsBMSList>();
-    btemp->setOListView(lvwTemp);
-    btemp->ListClear();
+    btemp = emptyCatalogueIn(lvwTemp);
     watchImportProgress(*btemp);
-    bsresult = std::make_unique<clsBMSList>();
-    bsresult->setOListView(lvwSResult);
-    bsresult->ListClear();
+    bsresult = emptyCatalogueIn(lvwSResult);
+    bduplicates = emptyCatalogueIn(lvwDuplicates);
+    btable = emptyCatalogueIn(lvwTable);
 }
 
 void frmMain::shutDown() {

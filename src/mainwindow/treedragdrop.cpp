@@ -18,6 +18,7 @@ namespace {
 
 const QString kRootTag = QStringLiteral("root");
 const QString kSearchTag = QStringLiteral("sresult");
+const QString kDuplicatesTag = QStringLiteral("duplicates");
 
 } // namespace
 
@@ -27,7 +28,8 @@ void frmMain::trvFolders_MouseDown(int, int, int x, int y) {
 
 void frmMain::trvFolders_DragStart(DragData* data, int* allowedEffects) {
     const QString tag = trvFolders->nodeTag(DragNode);
-    if (DragNode.isEmpty() || tag == kRootTag || tag == kSearchTag) {
+    if (DragNode.isEmpty() || tag == kRootTag || tag == kSearchTag || tag == kDuplicatesTag ||
+        isTableNode(DragNode)) {
         data->clear();
         *allowedEffects = kEffectNone;
         return;
@@ -40,7 +42,7 @@ void frmMain::trvFolders_DragOver(int* effect, int shift, int x, int y, int stat
     trvFolders->setDropHighlight(state == kDragLeave ? QString() : trvFolders->nodeAt(x, y));
     if (DragSource == 3) {
         // A folder only moves, and not while an import files charts by folder id.
-        if (blist && blist->importRunning()) *effect = kEffectNone;
+        if (blist && blist->busy()) *effect = kEffectNone;
         return;
     }
     if (DragSource == 0 && importingDrop()) {
@@ -57,7 +59,8 @@ void frmMain::trvFolders_DragDrop(DragData* data, int* effect) {
     // are, and the window's own lists need no answer.
     *effect = kEffectNone;
     if (!blist) return;
-    if (trvFolders->nodeTag(target) == kSearchTag) {
+    const QString targetTag = trvFolders->nodeTag(target);
+    if (targetTag == kSearchTag || targetTag == kDuplicatesTag || isTableNode(target)) {
         platform::beep();
         return;
     }
@@ -73,10 +76,11 @@ void frmMain::trvFolders_DragDrop(DragData* data, int* effect) {
         break;
     case 1:
     case 4:
+    case 5:
         dropChartsOnFolder(folder);
         break;
     case 3:
-        if (blist->importRunning()) {
+        if (blist->busy()) {
             platform::beep();
             return;
         }
@@ -88,9 +92,10 @@ void frmMain::trvFolders_DragDrop(DragData* data, int* effect) {
 }
 
 void frmMain::dropChartsOnFolder(qint32 target) {
-    const bool fromResults = DragSource == 4;
-    ListControl* list = fromResults ? lvwSResult : lvwList;
-    clsBMSList& source = fromResults ? *bsresult : *blist;
+    // Results and duplicates point into blist through their SourceIndex.
+    const bool fromResults = DragSource == 4 || DragSource == 5;
+    ListControl* list = DragSource == 4 ? lvwSResult : DragSource == 5 ? lvwDuplicates : lvwList;
+    clsBMSList& source = DragSource == 4 ? *bsresult : DragSource == 5 ? *bduplicates : *blist;
     const bool move = DragEffect == kEffectMove;
     bool shownFolderChanged = target == CurrentFolder;
     // A result whose chart has left the catalogue (SourceIndex 0), or whose
@@ -108,5 +113,6 @@ void frmMain::dropChartsOnFolder(qint32 target) {
         tBMSData.DirID = target;
         blist->SetlBMSsData(chart);
     });
-    if (shownFolderChanged && CurrentFolder != kSearchView) blist->ExpandList(CurrentFolder);
+    // A copy adds a duplicate, and a move changes where the view's charts are.
+    if (shownFolderChanged || CurrentFolder == kDuplicatesView) relistShownView();
 }

@@ -2,9 +2,12 @@
 // toolbar reach the window's handlers.
 #include "mainwindow/frmmain.h"
 
+#include "controls/inputcodes.h"
 #include "controls/listcontrol.h"
 #include "controls/toolbarcontrol.h"
 #include "controls/treecontrol.h"
+
+#include "catalogue/bmslist.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -26,12 +29,32 @@ void frmMain::connectUserActions() {
     connect(lvwTemp, &ListControl::mouseUp, this,
             [this](int button, int, int x, int y) { popUpAt(*mStack, *lvwTemp, button, x, y); });
     connect(lvwSResult, &ListControl::keyDown, this, &frmMain::lvwSResult_KeyDown);
+    connect(lvwDuplicates, &ListControl::keyDown, this, &frmMain::lvwDuplicates_KeyDown);
+    // The duplicates are charts of the catalogue: the chart list's menu serves them.
+    connect(lvwDuplicates, &ListControl::mouseUp, this,
+            [this](int button, int, int x, int y) { popUpAt(*mList, *lvwDuplicates, button, x, y); });
+    connect(lvwTable, &ListControl::mouseUp, this,
+            [this](int button, int, int x, int y) { popUpAt(*mList, *lvwTable, button, x, y); });
+    connect(lvwTable, &ListControl::keyDown, this, [this](int keyCode, int shift) {
+        if (keyCode == inputcodes::kKeyA && shift == inputcodes::kCtrl) btable->ListSelectAll();
+    });
 
     connect(cmdSearch, &QPushButton::clicked, this, &frmMain::cmdSearch_Click);
     // The search button is the window's default: Enter in the word box searches.
     connect(txtSearchWord, &QLineEdit::returnPressed, cmdSearch, &QPushButton::click);
 
     connect(tlbMain, &ToolBarControl::buttonClick, this, &frmMain::tlbMain_ButtonClick);
+
+    // Esc stops a rescan; it is a key of the window only while one runs, so
+    // that it keeps its meaning everywhere else (an edit of a folder's name).
+    StopRescanKey = new QAction(this);
+    StopRescanKey->setShortcut(Qt::Key_Escape);
+    StopRescanKey->setShortcutContext(Qt::WindowShortcut);
+    StopRescanKey->setEnabled(false);
+    addAction(StopRescanKey);
+    connect(StopRescanKey, &QAction::triggered, this, [this] {
+        if (blist) blist->StopRescan();
+    });
 
     // Wherever the focus is in the window, Ctrl+F goes to the search.
     auto* find = new QAction(this);

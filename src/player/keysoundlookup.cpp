@@ -1,6 +1,7 @@
 #include "player/keysoundlookup.h"
 
 #include "archive/carc.h"
+#include "player/scratchextract.h"
 #include "support/errors.h"
 
 #include <QDir>
@@ -125,4 +126,25 @@ QString KeysoundLookup::inArchive(cArc& wrapper, const QString& archive, const Q
         if (QString found = listed->find(parts->join(QLatin1Char('/'))); !found.isEmpty()) return found;
     }
     return {};
+}
+
+std::optional<SampleSource> findSample(KeysoundLookup& lookup, cArc* archive, const QString& prefix,
+                                       const QString& name) {
+    if (name.isEmpty()) return std::nullopt;
+    if (const auto form = modBMPlay::splitArchiveForm(name)) {
+        if (!archive) return std::nullopt;
+        const QString member = lookup.inArchive(*archive, form->archive, QString(), form->inner);
+        if (member.isEmpty()) return std::nullopt;
+        return SampleSource{form->archive, member};
+    }
+    QString file;
+    if (!prefix.isEmpty() && name.startsWith(prefix)) {
+        file = lookup.inFolder(prefix, name.sliced(prefix.size()));
+    } else {
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/')) + 1;
+        file = lookup.inFolder(name.first(slash), name.sliced(slash));
+    }
+    if (file.isEmpty()) return std::nullopt;
+    // "kick.wav" and ".\kick.wav" are one file, and so one sound.
+    return SampleSource{QString(), QDir::cleanPath(file)};
 }

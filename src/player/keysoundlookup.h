@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class cArc;
 
@@ -43,3 +44,23 @@ private:
     QHash<QString, Listing> folders_;
     QHash<QString, Listing> archives_;
 };
+
+// Where a sample's sound comes from: a file on disk, or a member of the
+// chart's archive.
+struct SampleSource {
+    QString archive; // empty for a file on disk
+    QString path;    // the file on disk, or the member's path inside the archive
+
+    QString key() const { return archive.isEmpty() ? path : archive + QLatin1Char('>') + path; }
+};
+
+// The source that a sample name designates, found as the same chart would
+// find it in a folder: from the chart's own folder (inside the archive, for
+// an archive chart), letter case and extensions as above. The name is as the
+// chart readers make it: the prefix (the chart's folder, or the archive ">"
+// the chart's folder inside it) followed by the name the chart gives.
+// `archive` is the wrapper of the chart's archive (null for a chart in a
+// folder); it lists the archive, and extracts nothing. Nothing when no file
+// answers to the name.
+std::optional<SampleSource> findSample(KeysoundLookup& lookup, cArc* archive, const QString& prefix,
+                                       const QString& name);

@@ -52,13 +52,21 @@ std::optional<ChartFile> locateChart(const QString& path) {
     return ChartFile{path, path.first(path.lastIndexOf(QLatin1Char('/')) + 1)};
 }
 
-QByteArray readWhole(const QString& path) {
+} // namespace
+
+QByteArray readChartFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > charttext::kMaxChartBytes) return {};
     return file.readAll();
 }
 
-} // namespace
+void readChartBytes(QByteArrayView bytes, ChartFormat format, Chart& into) {
+    into.Format = format;
+    if (format == ChartFormat::Bmson)
+        readBmson(bytes, into);
+    else
+        readChartText(bytes, into);
+}
 
 bool PrepareChart(const QString& path) {
     ResetChart();
@@ -85,16 +93,12 @@ void ReadChart(const QString& path) {
     const std::optional<ChartFile> source = locateChart(path);
     if (!source || !modGeneral::FileExists(source->path)) return;
     platform::status(QCoreApplication::translate("modBMPlay", "Loading..."));
-    const QByteArray bytes = readWhole(source->path);
+    const QByteArray bytes = readChartFile(source->path);
     // The copy taken out of an archive is read now and needed no more.
     if (source->extracted) QFile::remove(source->path);
     chart.CurrentChart.FileName = path;
     chart.SamplePrefix = source->samplePrefix;
-    chart.Format = chartFormatOf(path);
-    if (chart.Format == ChartFormat::Bmson)
-        readBmson(bytes, chart);
-    else
-        readChartText(bytes, chart);
+    readChartBytes(bytes, chartFormatOf(path), chart);
 
     // An archive's samples come out before play, together, unless both
     // settings take them out one at a time as they are needed. Loaded now

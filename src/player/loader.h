@@ -4,14 +4,26 @@
 // loading its samples when they are not loaded during playback, and
 // finishing the event table: bar lines, sorting, measure lengths, tempo.
 
+#include "chart/chartformat.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
 namespace modBMPlay {
 
+struct Chart;
+
 // ResetChart, ReadChart, and FinishChart when the chart has events on the
 // played channels; false (and nothing finished) when it has none.
 bool PrepareChart(const QString& path);
+// The whole chart file; empty when it cannot be read or is beyond the size
+// of a chart.
+QByteArray readChartFile(const QString& path);
+// Reads a chart's bytes, BMS text or bmson as the format says, into the
+// tables of `into`, whose SamplePrefix goes in front of every sample name.
+void readChartBytes(QByteArrayView bytes, ChartFormat format, Chart& into);
 // Empties the tables, releases every sample buffer and rewinds the scheduler.
 void ResetChart();
 // path: a plain path, or archive ">" path inside the archive.

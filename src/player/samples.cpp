@@ -36,39 +36,9 @@ bool archiverBusy(cArc& wrapper) {
     }
 }
 
-// Where a sample's sound comes from: a file on disk, or a member of the
-// chart's archive.
-struct SampleSource {
-    QString archive; // empty for a file on disk
-    QString path;    // the file on disk, or the member's path inside the archive
-
-    QString key() const { return archive.isEmpty() ? path : archive + QLatin1Char('>') + path; }
-};
-
-// The source that sample n's name designates, found as the same chart would
-// find it in a folder: from the chart's own folder (inside the archive, for an
-// archive chart), letter case and extensions as KeysoundLookup has them.
+// The source that sample n's name designates.
 std::optional<SampleSource> sourceOf(int n) {
-    const QString& name = chart.SampleName[size_t(n)];
-    if (name.isEmpty()) return std::nullopt;
-    if (const auto form = splitArchiveForm(name)) {
-        if (!chart.archive) return std::nullopt;
-        const QString member =
-            chart.keysounds.inArchive(*chart.archive, form->archive, QString(), form->inner);
-        if (member.isEmpty()) return std::nullopt;
-        return SampleSource{form->archive, member};
-    }
-    const QString& prefix = chart.SamplePrefix;
-    QString file;
-    if (!prefix.isEmpty() && name.startsWith(prefix)) {
-        file = chart.keysounds.inFolder(prefix, name.sliced(prefix.size()));
-    } else {
-        const qsizetype slash = name.lastIndexOf(QLatin1Char('/')) + 1;
-        file = chart.keysounds.inFolder(name.first(slash), name.sliced(slash));
-    }
-    if (file.isEmpty()) return std::nullopt;
-    // "kick.wav" and ".\kick.wav" are one file, and so one sound.
-    return SampleSource{QString(), QDir::cleanPath(file)};
+    return findSample(chart.keysounds, chart.archive.get(), chart.SamplePrefix, chart.SampleName[size_t(n)]);
 }
 
 void tellExtractionBound() {

@@ -3,6 +3,8 @@
 // catalogue folder. Widths are those of the list file, so a record read and
 // written back keeps every bit.
 
+#include "support/chartidentity.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -30,6 +32,9 @@ struct BMSData {
     QString StageBmp;
     QString FileName;      // full path, or archive path ">" member path
     double FileDate = 0.0; // days since 30 December 1899, local time
+    // Not a field of the list file: kept in its companion file, and carried
+    // with the entry wherever it is copied or moved.
+    ChartIdentity Identity;
 
     friend bool operator==(const BMSData&, const BMSData&) = default;
 };

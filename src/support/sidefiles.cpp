@@ -24,6 +24,37 @@ int renameNoReplace(const QString& from, const QString& to) {
     return std::rename(source.constData(), target.constData()) == 0 ? 0 : errno;
 }
 
+namespace {
+
+bool sameContent(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size()) return false;
+    return file.readAll() == bytes;
+}
+
+} // namespace
+
+std::optional<QString> keepDamagedCopy(const QString& path, qint64 maxBytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    for (int n = 1; n <= kMaxSideFiles; ++n) {
+        const QString copy = sideName(path, QStringLiteral(".damaged"), n);
+        if (QFile::exists(copy)) {
+            if (sameContent(copy, bytes)) return copy;
+            continue;
+        }
+        QFile out(copy);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
+        if (out.write(bytes) == bytes.size() && out.flush()) return copy;
+        out.close();
+        out.remove();
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> moveAside(const QString& path, const QString& suffix) {
     for (int n = 1; n <= kMaxSideFiles; ++n) {
         const QString aside = sideName(path, suffix, n);

@@ -17,6 +17,13 @@ QString sideName(const QString& path, const QString& suffix, int n);
 // Renames without replacing anything at the new name; 0 or the error number.
 int renameNoReplace(const QString& from, const QString& to);
 
+// Copies a file that could not be used to the first free "name.damaged" side
+// name, keeping what the user had before any later save can replace it. An
+// earlier copy is never overwritten, and the same damage is not copied twice.
+// Where a copy of the file's bytes is afterwards; nothing when the file
+// cannot be read (or is beyond maxBytes) or no copy could be written.
+std::optional<QString> keepDamagedCopy(const QString& path, qint64 maxBytes);
+
 // Moves the file to the first free side name for the suffix; where it went,
 // or nothing when it could not be moved. A rename reads nothing, so this
 // works where a read failed (an I/O error, a file over a size limit), and the

@@ -1,9 +1,12 @@
 // The file side of the header scan: finding the file that a catalogue path
-// names, its date, the extracted copy of an archive member, the catalogue's
-// ScanChart around it, and the list texts of lengths and ranks.
+// names, its date, the digests of its bytes, the extracted copy of an archive
+// member, the catalogue's ScanChart around it, and the list texts of lengths
+// and ranks.
 #include "catalogue/bmslist.h"
 #include "catalogue/chartscanfile.h"
+#include "chart/charttext.h"
 #include "chartwriter.h"
+#include "digests.h"
 #include "recordprinter.h"
 #include "support/globals.h"
 #include "support/platform.h"
@@ -54,12 +57,14 @@ TEST_F(ChartFile, PlainPathGetsNameFolderAndDate) {
     BMSData entry;
     scanChartFile(file, 4, entry);
     // 2024-01-15 is day 45306 after 1899-12-30; 06:00 is a quarter of a day.
+    // The digests are those of the file's bytes.
     EXPECT_EQ(entry, (BMSData{.DirID = 4,
                               .Title = QStringLiteral("abc"),
                               .BPM = 150,
                               .Length = 17600,
                               .FileName = file,
-                              .FileDate = 45306.25}));
+                              .FileDate = 45306.25,
+                              .Identity = testsupport::identityOf(text)}));
     EXPECT_TRUE(QFile::exists(file));
 }
 
@@ -69,11 +74,13 @@ TEST_F(ChartFile, ArchiveFormReadsAndDeletesTheExtractedCopy) {
     const QString archivePath = path(QStringLiteral("pack.zip>pack/hard.bms"));
     BMSData entry;
     scanChartFile(archivePath, 2, entry);
+    // The digests are those of the member's bytes.
     EXPECT_EQ(entry, (BMSData{.DirID = 2,
                               .Title = QStringLiteral("abc"),
                               .BPM = 150,
                               .Length = 17600,
-                              .FileName = archivePath}));
+                              .FileName = archivePath,
+                              .Identity = testsupport::identityOf(text)}));
     EXPECT_FALSE(QFile::exists(copy));
 }
 
@@ -114,7 +121,7 @@ TEST_F(ChartFile, MissingFileLeavesTheEntryAsItWas) {
     EXPECT_EQ(entry, BMSData{});
 }
 
-TEST_F(ChartFile, EmptyFileGetsNameFolderAndDateOnly) {
+TEST_F(ChartFile, EmptyFileGetsNameFolderDateAndTheDigestsOfNothing) {
     const QString file = path(QStringLiteral("empty.bms"));
     ASSERT_TRUE(testsupport::writeFile(file, QByteArray()));
     BMSData entry;
@@ -123,6 +130,23 @@ TEST_F(ChartFile, EmptyFileGetsNameFolderAndDateOnly) {
     EXPECT_EQ(entry.DirID, 5);
     EXPECT_GT(entry.FileDate, 0.0);
     EXPECT_EQ(entry.Length, 0);
+    EXPECT_EQ(chartidentity::hex(entry.Identity.Md5), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(entry.Identity, testsupport::identityOf(QByteArray()));
+}
+
+TEST_F(ChartFile, ChartBeyondTheBoundIsNotReadAndGetsNoDigests) {
+    const QString file = path(QStringLiteral("huge.bms"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(charttext::kMaxChartBytes + 1));
+    f.close();
+    BMSData entry;
+    scanChartFile(file, 1, entry);
+    EXPECT_EQ(entry.FileName, file);
+    EXPECT_FALSE(entry.Identity.Known);
+    ChartIdentity identity;
+    EXPECT_FALSE(digestChartFile(file, identity));
+    EXPECT_FALSE(identity.Known);
 }
 
 // ---- the catalogue's entry -------------------------------------------------------------

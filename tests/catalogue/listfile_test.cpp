@@ -91,7 +91,8 @@ TEST_F(ListFile, SaveAndLoadGiveBackTheCatalogueAndReportTheirProgress) {
     EXPECT_EQ(loaded.iAtDir, 0);
     // The tree shows every folder, the moved one under its younger parent;
     // the list stays empty until a folder is chosen.
-    EXPECT_EQ(tree.keysInDisplayOrder(), QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult")}));
+    EXPECT_EQ(tree.keysInDisplayOrder(),
+              QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult"), s("duplicates")}));
     EXPECT_EQ(tree.parentKey(s("#1")), s("#3"));
     EXPECT_EQ(view.itemCount(), 0);
 
@@ -277,7 +278,7 @@ TEST_F(ListFile, DamagedFileKeepsWhatWasWholeAndIsCopiedAside) {
 
     EXPECT_EQ(loaded.tables().dirs, saved.tables().dirs);
     EXPECT_EQ(titles(loaded), QStringList({s("in root"), s("in a")}));
-    EXPECT_EQ(tree.nodeCount(), 5);
+    EXPECT_EQ(tree.nodeCount(), 6);
     EXPECT_EQ(readFile(path), damaged) << "a load never changes the file it reads";
     EXPECT_EQ(readFile(path + s(".damaged")), damaged);
 
@@ -462,7 +463,7 @@ TEST_F(ListFile, FoldersAndEntriesThatPointNowhereAreMovedToTheRoot) {
     EXPECT_EQ(seams.boxes[0].text, s("an error occured in list loading process!"));
     EXPECT_EQ(readFile(path + s(".damaged")), listfile::toBytes(t)) << "what the file held is kept aside";
     EXPECT_EQ(tree.keysInDisplayOrder(),
-              QStringList({s("#0"), s("#1"), s("#2"), s("#3"), s("#4"), s("sresult")}));
+              QStringList({s("#0"), s("#1"), s("#2"), s("#3"), s("#4"), s("sresult"), s("duplicates")}));
     EXPECT_EQ(tree.parentKey(s("#2")), s("#1")) << "the loop is opened where it was entered";
     EXPECT_EQ(tree.parentKey(s("#4")), s("#3")) << "a stray branch keeps its shape";
     EXPECT_EQ(cattest::dirIds(list), (std::vector<qint32>{2, 0, 0, 4}));
@@ -620,7 +621,8 @@ TEST(ReleasedListFile, StillLoads) {
     EXPECT_EQ(list.tables().dirs[1], (DirData{s("譜面フォルダ"), 3}));
     EXPECT_EQ(list.tables().dirs[2], (DirData{s("Pack \t with tab"), 0}));
     EXPECT_EQ(list.tables().dirs[3], (DirData{s("ｻﾌﾞ"), 2}));
-    EXPECT_EQ(tree.keysInDisplayOrder(), QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult")}));
+    EXPECT_EQ(tree.keysInDisplayOrder(),
+              QStringList({s("#0"), s("#2"), s("#3"), s("#1"), s("sresult"), s("duplicates")}));
 
     ASSERT_EQ(list.lBMSsCount(), 4);
     BMSData rain;

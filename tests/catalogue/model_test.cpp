@@ -174,7 +174,7 @@ TEST_F(FolderRemoval, RenumbersFoldersEntriesAndNodeKeys) {
     EXPECT_EQ(tree.parentKey(s("#2")), s("#1"));
     EXPECT_FALSE(tree.hasNode(s("#3")));
     EXPECT_FALSE(tree.hasNode(s("#4")));
-    EXPECT_EQ(tree.nodeCount(), 4); // root, search, #1, #2
+    EXPECT_EQ(tree.nodeCount(), 5); // root, search, duplicates, #1, #2
 }
 
 TEST_F(FolderRemoval, RootAndUnknownIdsChangeNothing) {
@@ -182,7 +182,7 @@ TEST_F(FolderRemoval, RootAndUnknownIdsChangeNothing) {
     for (qint32 id : {0, -1, 5, 40000})
         EXPECT_EQ(list.ListRmDir(id), 0);
     EXPECT_EQ(list.tables(), before);
-    EXPECT_EQ(tree.nodeCount(), 6);
+    EXPECT_EQ(tree.nodeCount(), 7);
 }
 
 TEST_F(FolderRemoval, MovedFolderUnderAYoungerOneIsShownAndRemovedWithIt) {
@@ -199,7 +199,7 @@ TEST_F(FolderRemoval, MovedFolderUnderAYoungerOneIsShownAndRemovedWithIt) {
     list.ExpandTree();
     EXPECT_EQ(fresh.parentKey(s("#1")), s("#3"));
     EXPECT_EQ(fresh.parentKey(s("#3")), s("#2"));
-    EXPECT_EQ(fresh.nodeCount(), 6);
+    EXPECT_EQ(fresh.nodeCount(), 7);
 
     // Removing "two" takes "three" and "one" below it, though "one" has the lower id.
     list.ListRmDir(2);
@@ -208,7 +208,7 @@ TEST_F(FolderRemoval, MovedFolderUnderAYoungerOneIsShownAndRemovedWithIt) {
     EXPECT_EQ(list.tables().dirs[1].Parent, 0);
     EXPECT_EQ(titles(list), QStringList({s("in 0"), s("in 4")}));
     EXPECT_EQ(dirIds(list), (std::vector<qint32>{0, 1}));
-    EXPECT_EQ(fresh.keysInDisplayOrder(), QStringList({s("#0"), s("#1"), s("sresult")}));
+    EXPECT_EQ(fresh.keysInDisplayOrder(), QStringList({s("#0"), s("#1"), s("sresult"), s("duplicates")}));
     EXPECT_EQ(fresh.nodeText(s("#1")), s("four"));
 }
 

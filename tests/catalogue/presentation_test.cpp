@@ -33,10 +33,10 @@ protected:
     MemoryListView view;
 };
 
-TEST_F(Presentation, NewTreeShowsTheRootAboveTheSearchNode) {
+TEST_F(Presentation, NewTreeShowsTheRootAboveTheSearchAndDuplicatesNodes) {
     clsBMSList list;
     list.setOTreeView(&tree);
-    ASSERT_EQ(tree.keysInDisplayOrder(), keys({"#0", "sresult"}));
+    ASSERT_EQ(tree.keysInDisplayOrder(), keys({"#0", "sresult", "duplicates"}));
     EXPECT_EQ(tree.nodeText(s("#0")), s("BMSルート"));
     EXPECT_EQ(tree.nodeTag(s("#0")), s("root"));
     EXPECT_EQ(tree.nodeImage(s("#0")), s("ROOT"));
@@ -44,6 +44,9 @@ TEST_F(Presentation, NewTreeShowsTheRootAboveTheSearchNode) {
     EXPECT_EQ(tree.nodeText(s("sresult")), s("検索結果"));
     EXPECT_EQ(tree.nodeTag(s("sresult")), s("sresult"));
     EXPECT_EQ(tree.nodeImage(s("sresult")), s("SRESULT"));
+    EXPECT_EQ(tree.nodeText(s("duplicates")), s("重複"));
+    EXPECT_EQ(tree.nodeTag(s("duplicates")), s("duplicates"));
+    EXPECT_EQ(tree.nodeImage(s("duplicates")), s("DUPLICATES"));
 }
 
 TEST_F(Presentation, ColumnsHaveTheirKeysCaptionsWidthsAndAlignment) {
@@ -328,7 +331,7 @@ TEST_F(Presentation, ExpandTreeTwiceAddsNoDuplicateAndKeepsNodesAsTheyAre) {
     tree.setNodeText(s("#1"), s("edited in the tree"));
     list.ListMkDir(s("c"), 0);
     list.ExpandTree();
-    EXPECT_EQ(tree.keysInDisplayOrder(), keys({"#0", "#1", "#2", "#3", "sresult"}));
+    EXPECT_EQ(tree.keysInDisplayOrder(), keys({"#0", "#1", "#2", "#3", "sresult", "duplicates"}));
     EXPECT_EQ(tree.nodeText(s("#1")), s("edited in the tree"));
     EXPECT_EQ(tree.nodeImage(s("#2")), s("CLOSE"));
     EXPECT_EQ(tree.nodeSelectedImage(s("#2")), s("OPEN"));
@@ -344,7 +347,7 @@ TEST_F(Presentation, ClearLeavesTheFixedNodesAndEmptyColumns) {
     list.ExpandTree();
     list.ExpandList(0);
     list.ListClear();
-    EXPECT_EQ(tree.keysInDisplayOrder(), keys({"#0", "sresult"}));
+    EXPECT_EQ(tree.keysInDisplayOrder(), keys({"#0", "sresult", "duplicates"}));
     EXPECT_EQ(view.itemCount(), 0);
     EXPECT_EQ(view.columnKeysInDisplayOrder(), kDefaultOrder);
     EXPECT_EQ(list.lBMSsCount(), 0);

@@ -38,7 +38,8 @@ void expectDistinctPictures(const ImageList& list, const QStringList& keys) {
 }
 
 TEST(PicturesTest, FolderImages) {
-    expectDistinctPictures(pictures::folderImages(), {u"ROOT"_s, u"SRESULT"_s, u"CLOSE"_s, u"OPEN"_s});
+    expectDistinctPictures(pictures::folderImages(), {u"ROOT"_s, u"SRESULT"_s, u"DUPLICATES"_s, u"TABLE"_s,
+                                                      u"LEVEL"_s, u"CLOSE"_s, u"OPEN"_s});
     EXPECT_EQ(pictures::folderImages().imageSize(), QSize(16, 16));
 }
 

@@ -49,7 +49,8 @@ class EachWay : public FileCommands, public ::testing::WithParamInterface<Way> {
 TEST_P(EachWay, NewThenQuitLeavesAnEmptyList) {
     GetParam().newList(*window);
     EXPECT_EQ(blist().lBMSsCount(), 0);
-    EXPECT_EQ(window->trvFolders->childKeys(QString()), (QStringList{kRoot, QStringLiteral("sresult")}));
+    EXPECT_EQ(window->trvFolders->childKeys(QString()),
+              (QStringList{kRoot, QStringLiteral("sresult"), QStringLiteral("duplicates")}));
     EXPECT_EQ(window->trvFolders->childKeys(kRoot), QStringList());
     EXPECT_TRUE(boxes.empty()) << "nothing is asked";
 

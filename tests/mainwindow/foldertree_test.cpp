@@ -178,10 +178,14 @@ TEST_F(FolderTree, MenuPopsUpOnlyWithASelectedNodeAndActsOnIt) {
     const struct {
         int index;
         QString caption;
-    } items[] = {{90, s("削除(&D)\tDel")}, {95, s("名前の変更(&N)\tF2")}, {100, s("新規フォルダの作成(&N)")}};
+    } items[] = {{90, s("削除(&D)\tDel")},
+                 {95, s("名前の変更(&N)\tF2")},
+                 {100, s("新規フォルダの作成(&N)")},
+                 {110, s("再スキャン(&R)")}};
     for (const auto& item : items)
         EXPECT_EQ(window->mTi.value(item.index)->text(), item.caption);
-    EXPECT_EQ(window->mTree->actions().size(), 3);
+    EXPECT_TRUE(window->mTi.value(105)->isSeparator());
+    EXPECT_EQ(window->mTree->actions().size(), 5);
 
     // Rename starts the edit on the selected node, not the one under the pointer.
     clickItem(window->mTree, window->mTi.value(95));

@@ -1,12 +1,14 @@
-// The chart properties: the texts of the eighteen lines and the dialog that
-// prints them beside the window.
+// The chart properties: the texts of the twenty-four lines and the dialog that
+// prints them beside the window, with the keysounds that cannot be found.
 #include "actionfixture.h"
 
+#include "digests.h"
 #include "mainwindow/dialog.h"
 #include "mainwindow/propertytext.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -80,7 +82,7 @@ TEST(PropertyText, CaptionNamesTheArchiveThatExistsWhenNamesHoldTheMarkToo) {
               s("best > rest.zip>in > side/a > b.bms のプロパティ"));
 }
 
-TEST(PropertyText, EighteenLinesInTheirOrder) {
+TEST(PropertyText, TwentyFourLinesInTheirOrder) {
     BMSData chart;
     chart.Artist = s("はるか");
     chart.BPM = 150.0f;
@@ -95,7 +97,14 @@ TEST(PropertyText, EighteenLinesInTheirOrder) {
     chart.Midi = s("bgm.mid");
     chart.StageBmp = s("stage.bmp");
     chart.FileName = s("/packs/x.zip>a.bms");
-    const std::vector<PropertyLine> lines = propertytext::lines(chart, QLocale::c());
+    modBMPlay::KeysoundCheck keysounds;
+    keysounds.chartRead = true;
+    keysounds.named = 40;
+    keysounds.missing = 7;
+    keysounds.firstMissing = {s("kick.wav"), s("snare.ogg"), s("hat.wav"), s("ride.wav"), s("crash.wav")};
+    chart.Identity = testsupport::identityOf("#TITLE x\r\n");
+    const std::vector<PropertyLine> lines =
+        propertytext::lines(chart, QLocale::c(), keysounds, {s("Insane ★12"), s("Normal ☆9")});
     const std::vector<PropertyLine> expected = {
         {s("TITLE:"), {}},
         {s("ARTIST:"), s("はるか")},
@@ -115,12 +124,21 @@ TEST(PropertyText, EighteenLinesInTheirOrder) {
         {},
         {s("FILENAME:"), s("/packs/x.zip>a.bms")},
         {s("FILEDATE:"), s("00:00:00")},
+        {},
+        {s("MD5:"),
+         QString::fromLatin1(QCryptographicHash::hash("#TITLE x\r\n", QCryptographicHash::Md5).toHex())},
+        {s("SHA256:"),
+         QString::fromLatin1(QCryptographicHash::hash("#TITLE x\r\n", QCryptographicHash::Sha256).toHex())},
+        {s("MISSING-WAV:"), s(" 7 / 40   kick.wav, snare.ogg, hat.wav, ride.wav, crash.wav, ...")},
+        {},
+        {s("TABLES:"), s("Insane ★12, Normal ☆9")},
     };
     ASSERT_EQ(lines.size(), expected.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].label, expected[i].label) << i;
         EXPECT_EQ(lines[i].value, expected[i].value) << i;
     }
+    EXPECT_EQ(propertytext::lines(chart, QLocale::c(), keysounds).back().value, s("-")) << "in no table";
 }
 
 class Properties : public UserActionTest {
@@ -152,7 +170,7 @@ TEST_F(Properties, ShowsTheFocusedChartBesideTheUsableWindowAndReusesTheDialog) 
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(dialog->windowTitle(), s("星の降る夜に.bms のプロパティ"));
-    ASSERT_EQ(dialog->printedLines().size(), 18u);
+    ASSERT_EQ(dialog->printedLines().size(), size_t(propertytext::kLineCount));
     EXPECT_EQ(dialog->printedLines()[0].value, s("星の降る夜に"));
     EXPECT_EQ(dialog->printedLines()[1].value, s("はるか"));
     // With these labels every value starts at the second print zone.
@@ -181,16 +199,21 @@ TEST_F(Properties, CanBeResized) {
     chooseProperties();
     Dialog* dialog = window->propertiesDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->size(), QSize(437, 267)) << "its first size";
-    EXPECT_EQ(dialog->text()->verticalScrollBar()->maximum(), 0) << "the eighteen lines fit it";
+    const QSize first = dialog->size();
+    EXPECT_GE(first.width(), 437) << "its first size is at least the old dialog's";
+    EXPECT_GE(first.height(), 267);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->text()->verticalScrollBar()->maximum(), 0) << "every line fits it";
+    EXPECT_EQ(dialog->text()->horizontalScrollBar()->maximum(), 0);
     EXPECT_LT(dialog->minimumSize().width(), dialog->maximumSize().width());
     EXPECT_LT(dialog->minimumSize().height(), dialog->maximumSize().height());
     EXPECT_TRUE(dialog->isSizeGripEnabled());
     const QSize textBefore = dialog->text()->size();
-    dialog->resize(700, 500);
+    const QSize larger = first + QSize(200, 150);
+    dialog->resize(larger);
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->size(), QSize(700, 500));
-    EXPECT_EQ(dialog->text()->size(), textBefore + QSize(700 - 437, 500 - 267));
+    EXPECT_EQ(dialog->size(), larger);
+    EXPECT_EQ(dialog->text()->size(), textBefore + QSize(200, 150));
 }
 
 // Its text can be selected with the mouse and the keys and copied; a copy
@@ -210,7 +233,7 @@ TEST_F(Properties, TextCanBeSelectedAndCopied) {
     QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
     const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
-    ASSERT_EQ(copied.size(), 18) << copied.join(u'|').toStdString();
+    ASSERT_EQ(copied.size(), propertytext::kLineCount) << copied.join(u'|').toStdString();
     EXPECT_EQ(copied[0], s("TITLE:\t星の降る夜に"));
     EXPECT_EQ(copied[1], s("ARTIST:\tはるか"));
     EXPECT_EQ(copied[7], QString()) << "a blank line stays blank";

@@ -39,7 +39,7 @@ TEST_F(StartUpTest, FreshStartWarnsOnceAboutTheMissingListAndShowsTheFixedNodes)
     EXPECT_TRUE(boxes[0].windowVisible) << "the list is loaded after the window is shown";
 
     EXPECT_EQ(window->trvFolders->childKeys(QString()),
-              (QStringList{QStringLiteral("#0"), QStringLiteral("sresult")}));
+              (QStringList{QStringLiteral("#0"), QStringLiteral("sresult"), QStringLiteral("duplicates")}));
     EXPECT_EQ(window->trvFolders->nodeText(QStringLiteral("#0")), QStringLiteral("BMSルート"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("New list - vesk"));
     EXPECT_EQ(window->size(), QSize(590, 343));
@@ -314,6 +314,8 @@ TEST_F(StartUpTest, FileMenuHasEveryItem) {
         {16, QStringLiteral("インポート"), QKeySequence(), false, false},
         {17, QStringLiteral("エクスポート"), QKeySequence(), false, false},
         {18, QString(), QKeySequence(), true, true},
+        {20, QStringLiteral("すべて再スキャン(&R)"), QKeySequence(), true, false},
+        {21, QString(), QKeySequence(), true, true},
         {64, QStringLiteral("終了(&Q)"), QKeySequence(), true, false},
     };
     EXPECT_EQ(window->mnuFile->title(), QStringLiteral("ファイル(&F)"));

@@ -3,6 +3,7 @@
 // each chart's samples are those of its own folder inside the archive.
 #include "archive/modarcglobal.h"
 #include "archivewriters.h"
+#include "player/keysoundcheck.h"
 #include "player/keysoundlookup.h"
 #include "player/loader.h"
 #include "player/playbms.h"
@@ -142,6 +143,51 @@ TEST_F(KeysoundTest, Mp3KeysoundsAreFoundUnderWavNamesAndTheirOwn) {
                                                                     soundBytes(SoundFormat::Mp3, 24000))})));
     ASSERT_TRUE(PrepareChart(pack + QStringLiteral(">song/c.bms")));
     EXPECT_EQ(device->buffers, (std::map<int, qint32>{{1, 32000}, {2, 24000}}));
+}
+
+// ---- the properties' count of keysounds that cannot be found ----
+
+TEST_F(KeysoundTest, CheckCountsWhatTheChartWouldNotFindInItsFolder) {
+    writeSoundFile(QStringLiteral("song/kick.ogg"), SoundFormat::Ogg, 32000);
+    writeSoundFile(QStringLiteral("song/SND/hat.flac"), SoundFormat::Flac, 24000);
+    const KeysoundCheck check = checkKeysounds(writeChart(QStringLiteral("song/c.bms"), kChart));
+    EXPECT_TRUE(check.chartRead);
+    EXPECT_EQ(check.named, 3);
+    EXPECT_EQ(check.missing, 1);
+    EXPECT_EQ(check.firstMissing, QStringList({QStringLiteral("nothing.wav")}));
+    EXPECT_TRUE(device->buffers.empty()) << "nothing is loaded";
+}
+
+TEST_F(KeysoundTest, CheckOfAnArchiveChartListsTheArchiveAndExtractsNoSound) {
+    const QString zip = writeZip(
+        QStringLiteral("pack.zip"),
+        {testsupport::fileMember(QStringLiteral("song/c.bms"), kChart),
+         testsupport::fileMember(QStringLiteral("song/KICK.ogg"), soundBytes(SoundFormat::Ogg, 32000)),
+         testsupport::fileMember(QStringLiteral("other/nothing.wav"), soundBytes(SoundFormat::Wav, 8000))});
+    const KeysoundCheck check = checkKeysounds(zip + QStringLiteral(">song/c.bms"));
+    EXPECT_TRUE(check.chartRead);
+    EXPECT_EQ(check.named, 3);
+    EXPECT_EQ(check.missing, 2) << "the hat is nowhere, and another folder's file is not the chart's";
+    EXPECT_EQ(check.firstMissing,
+              QStringList({QStringLiteral("snd\\Hat.wav"), QStringLiteral("nothing.wav")}));
+    EXPECT_EQ(QDir(modArcGlobal::ScratchFolder()).entryList(QDir::Files), QStringList());
+}
+
+TEST_F(KeysoundTest, CheckNamesTheFirstFewAndCountsAFileNamedTwiceOnce) {
+    const QByteArray text =
+        chartText({"#BPM 150", "#WAV01 same.wav", "#WAV02 SAME.wav", "#WAV03 m1.wav", "#WAV04 m2.wav",
+                   "#WAV05 m3.wav", "#WAV06 m4.wav", "#WAV07 m5.wav", "#WAV08 m6.wav", "#WAV09 m7.wav"});
+    writeSoundFile(QStringLiteral("song/same.wav"), SoundFormat::Wav, 8000);
+    const KeysoundCheck check = checkKeysounds(writeChart(QStringLiteral("song/c.bms"), text));
+    EXPECT_EQ(check.named, 8);
+    EXPECT_EQ(check.missing, 7);
+    EXPECT_EQ(check.firstMissing.size(), KeysoundCheck::kShownNames);
+    EXPECT_EQ(check.firstMissing.first(), QStringLiteral("m1.wav"));
+}
+
+TEST_F(KeysoundTest, CheckOfAChartThatIsNotThereReadsNothing) {
+    EXPECT_FALSE(checkKeysounds(path(QStringLiteral("song/none.bms"))).chartRead);
+    EXPECT_FALSE(checkKeysounds(path(QStringLiteral("none.zip")) + QStringLiteral(">c.bms")).chartRead);
 }
 
 // The settings that decide when an archive chart's samples come out of it.

@@ -11,5 +11,11 @@ void PrintTo(const BMSData& d, std::ostream* os) {
         << " BmpCount=" << int(d.BmpCount) << " VolWav=" << int(d.VolWav) << " Total=" << d.Total
         << " Length=" << d.Length << " KeySlotCount=" << d.KeySlotCount << " StageBmp=\""
         << d.StageBmp.toStdString() << "\" FileName=\"" << d.FileName.toStdString() << "\" DirID=" << d.DirID
-        << " FileDate=" << d.FileDate << "}";
+        << " FileDate=" << d.FileDate << " Identity={";
+    if (d.Identity.Known)
+        *os << "md5=" << chartidentity::hex(d.Identity.Md5).toStdString()
+            << " sha256=" << chartidentity::hex(d.Identity.Sha256).toStdString();
+    else
+        *os << "unknown";
+    *os << " ArchiveDate=" << d.Identity.ArchiveDate << (d.Identity.FileGone ? " gone" : "") << "}}";
 }

@@ -1,6 +1,8 @@
 // The converter as the catalogue and users run it: the real program in a
 // working folder of its own.
+#include "catalogue/identityfilecodec.h"
 #include "catalogue/listfilecodec.h"
+#include "support/chartidentity.h"
 #include "support/cp932.h"
 
 #include <QDir>
@@ -56,30 +58,47 @@ protected:
     QTemporaryDir dir;
 };
 
-// Every field, with texts that need escapes and numbers at their edges.
-QByteArray everyFieldText() {
-    return QByteArray("vesk-catalogue\t1\n"
-                      "info\t"
-                      "52656c65617365206e6f74657300000000000000000000000000000000000000"
-                      "0000000000000000000000000000000000000000000000000000000000000000"
-                      "0000000000000000000000000000000000000000000000000000000000000000"
-                      "00000000000000000000000000000000000000000000000000000000000000ff\n"
-                      "folder\t1\t0\t譜面\n"
-                      "folder\t2\t3\ttab\\there\n"
-                      "folder\t3\t0\t\n"
-                      "entry\t1\t0\t0\t雨の日\tアーティスト\tポップ\t145.5\t1\t7\t2\t\t-"
-                      "1\t0\t120\t3\t100\t250\t17600\t345\t0,0\t"
-                      "stage.bmp\t/home/u/雨.bms\t45000.5\n"
-                      "entry\t2\t-2147483648\t2\tline\\nbreak\\r\tback\\\\slash\tctl\\x01\\x7F\t-"
-                      "0\t255\t255\t255\tm.mid\t0\t-1\t255"
-                      "\t255\t255\t-32768\t2147483647\t32767\t0,0\t\tpack.zip>a/b.bms\t-0\n"
-                      "entry\t3\t2147483647\t-7\tCafé 한국 "
-                      "🎵\t\t\t1e-45\t0\t0\t0\t\t0\t0\t0\t0\t0\t32767\t-1\t-32768\t0,0\t\t\t"
-                      "1.7976931348623157e+308\n"
-                      "entry\t4\t0\t0\tnan\t\t\t0x7fc00001\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
-                      "0\t\t\t0xfff0000000000000\n"
-                      "entry\t5\t0\t0\tinf\t\t\t0x7f800000\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
-                      "0\t\t\t45000.12345678901\n");
+// The first entry's digests: any 32 and 64 hexadecimal digits will do.
+const char* kMd5 = "2d6d8ba1f0a6d5a1b6a5a1e5f9e1b2c3";
+const char* kSha256 = "0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c4b5a69788796a5b4c3d2e1f0";
+
+// Every field, with texts that need escapes and numbers at their edges, in
+// form 2 (digests after FileDate) or form 1 (without them).
+QByteArray everyFieldText(int form = 2) {
+    const QByteArray digests = form == 2 ? QByteArray("\t") + kMd5 + "\t" + kSha256 : QByteArray();
+    const QByteArray none = form == 2 ? QByteArray("\t\t") : QByteArray();
+    return QByteArray("vesk-catalogue\t") + QByteArray::number(form) +
+           "\n"
+           "info\t"
+           "52656c65617365206e6f74657300000000000000000000000000000000000000"
+           "0000000000000000000000000000000000000000000000000000000000000000"
+           "0000000000000000000000000000000000000000000000000000000000000000"
+           "00000000000000000000000000000000000000000000000000000000000000ff\n"
+           "folder\t1\t0\t譜面\n"
+           "folder\t2\t3\ttab\\there\n"
+           "folder\t3\t0\t\n"
+           "entry\t1\t0\t0\t雨の日\tアーティスト\tポップ\t145.5\t1\t7\t2\t\t-"
+           "1\t0\t120\t3\t100\t250\t17600\t345\t0,0\t"
+           "stage.bmp\t/home/u/雨.bms\t45000.5" +
+           digests +
+           "\n"
+           "entry\t2\t-2147483648\t2\tline\\nbreak\\r\tback\\\\slash\tctl\\x01\\x7F\t-"
+           "0\t255\t255\t255\tm.mid\t0\t-1\t255"
+           "\t255\t255\t-32768\t2147483647\t32767\t0,0\t\tpack.zip>a/b.bms\t-0" +
+           none +
+           "\n"
+           "entry\t3\t2147483647\t-7\tCafé 한국 "
+           "🎵\t\t\t1e-45\t0\t0\t0\t\t0\t0\t0\t0\t0\t32767\t-1\t-32768\t0,0\t\t\t"
+           "1.7976931348623157e+308" +
+           none +
+           "\n"
+           "entry\t4\t0\t0\tnan\t\t\t0x7fc00001\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
+           "0\t\t\t0xfff0000000000000" +
+           none +
+           "\n"
+           "entry\t5\t0\t0\tinf\t\t\t0x7f800000\t0\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,"
+           "0\t\t\t45000.12345678901" +
+           none + "\n";
 }
 
 TEST_F(Converter, TextAndListRoundTripExactly) {
@@ -107,6 +126,61 @@ TEST_F(Converter, TextAndListRoundTripExactly) {
     ASSERT_TRUE(QFile::rename(dir.filePath(kResult), file("first.vsk")));
     ASSERT_EQ(convert({file("back.txt")}).exitCode, 0);
     EXPECT_EQ(result(), read(file("first.vsk")));
+}
+
+// The digests go into the result's companion, where vesk reads them, and
+// come out of a list's companion into the text.
+TEST_F(Converter, DigestsTravelThroughTheCompanionOfTheList) {
+    write("catalogue.txt", everyFieldText());
+    ASSERT_EQ(convert({file("catalogue.txt")}).exitCode, 0);
+    listfile::Decoded decoded = listfile::fromBytes(result());
+    ASSERT_TRUE(decoded.complete);
+    const QByteArray companion = read(identityfile::pathFor(dir.filePath(kResult)));
+    ASSERT_EQ(identityfile::apply(companion, decoded.tables), std::optional<qint32>(1));
+    const ChartIdentity& first = decoded.tables.entries[1].Identity;
+    ASSERT_TRUE(first.Known);
+    EXPECT_EQ(chartidentity::hex(first.Md5), QLatin1String(kMd5));
+    EXPECT_EQ(chartidentity::hex(first.Sha256), QLatin1String(kSha256));
+    for (qint32 i = 2; i <= 5; ++i)
+        EXPECT_FALSE(decoded.tables.entries[size_t(i)].Identity.Known) << i;
+
+    // Without its companion a list exports with empty digests.
+    ASSERT_TRUE(QFile::rename(dir.filePath(kResult), file("alone.vsk")));
+    ASSERT_EQ(convert({QStringLiteral("--export"), file("alone.vsk"), file("alone.txt")}).exitCode, 0);
+    QByteArray withoutDigests = everyFieldText();
+    withoutDigests.replace(QByteArray("\t") + kMd5 + "\t" + kSha256, "\t\t");
+    EXPECT_EQ(read(file("alone.txt")), withoutDigests);
+
+    // A text without digests leaves no companion, not even one of an earlier run.
+    write("none.txt", withoutDigests);
+    ASSERT_EQ(convert({file("none.txt")}).exitCode, 0);
+    EXPECT_FALSE(QFile::exists(identityfile::pathFor(dir.filePath(kResult))));
+}
+
+// Form 1, written before the digests, still reads: the same list, no digests.
+TEST_F(Converter, Form1GivesTheSameListWithoutDigests) {
+    write("form1.txt", everyFieldText(1));
+    ASSERT_EQ(convert({file("form1.txt")}).exitCode, 0);
+    const QByteArray fromForm1 = result();
+    EXPECT_FALSE(QFile::exists(identityfile::pathFor(dir.filePath(kResult))));
+    write("form2.txt", everyFieldText(2));
+    ASSERT_EQ(convert({file("form2.txt")}).exitCode, 0);
+    EXPECT_EQ(result(), fromForm1);
+}
+
+// A list whose header only differs takes its companion along with its body.
+TEST_F(Converter, HeaderVariantKeepsItsCompanion) {
+    write("catalogue.txt", everyFieldText());
+    ASSERT_EQ(convert({file("catalogue.txt")}).exitCode, 0);
+    QByteArray list = result();
+    const QByteArray companion = read(identityfile::pathFor(dir.filePath(kResult)));
+    list.replace(0, 8, "VESKLIST");
+    write("old.vsk", list);
+    write("old.vsk.ids", companion);
+    ASSERT_TRUE(QFile::remove(dir.filePath(kResult)));
+    ASSERT_TRUE(QFile::remove(identityfile::pathFor(dir.filePath(kResult))));
+    ASSERT_EQ(convert({file("old.vsk")}).exitCode, 0);
+    EXPECT_EQ(read(identityfile::pathFor(dir.filePath(kResult))), companion);
 }
 
 TEST_F(Converter, TextMayHaveAByteOrderMarkWindowsLineEndsAndComments) {
@@ -189,6 +263,10 @@ QByteArray withLine(const char* line) {
     return QByteArray("vesk-catalogue\t1\n") + line + '\n';
 }
 
+QByteArray withLineForm2(const QByteArray& line) {
+    return QByteArray("vesk-catalogue\t2\n") + line + '\n';
+}
+
 const char* kEntryStart = "entry\t1\t0\t0\tt\ta\tg\t";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -211,6 +289,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"BadEscape", withLine("folder\t1\t0\ta\\qb"), {QStringLiteral("IN")}, "unknown escape"},
         FailCase{"LoneBackslash", withLine("folder\t1\t0\tab\\"), {QStringLiteral("IN")}, "lone backslash"},
         FailCase{"ShortEntry", withLine("entry\t1\t0\t0\tt"), {QStringLiteral("IN")}, "24 fields"},
+        FailCase{
+            "Form2EntryWithoutDigests",
+            withLineForm2(QByteArray(kEntryStart) + "150\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0"),
+            {QStringLiteral("IN")},
+            "26 fields"},
+        FailCase{"Md5TooShort",
+                 withLineForm2(QByteArray(kEntryStart) +
+                               "150\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0\tabc\t"),
+                 {QStringLiteral("IN")},
+                 "md5"},
+        FailCase{"DigestNotHexadecimal",
+                 withLineForm2(QByteArray(kEntryStart) +
+                               "150\t1\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0\t" + QByteArray(32, 'g') +
+                               "\t" + QByteArray(64, '0')),
+                 {QStringLiteral("IN")},
+                 "sha256"},
+        FailCase{"UnknownForm", "vesk-catalogue\t3\n", {QStringLiteral("IN")}, "neither a list file"},
         FailCase{"PlayerTooLarge",
                  withLine((QByteArray(kEntryStart) + "150\t256\t0\t0\t\t0\t0\t0\t0\t0\t0\t0\t0\t0,0\t\t\t0")
                               .constData()),

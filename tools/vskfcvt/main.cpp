@@ -9,8 +9,13 @@
 // and reads the result. Whatever goes wrong, a message goes to stderr, the exit
 // status is not 0, and no result file appears: results are written through a
 // temporary file that takes its name only when complete.
+//
+// The charts' digests travel in the list file's companion (LIST.ids): the
+// export reads the one beside the list, and a conversion writes one beside
+// its result ("cvtemp.$$$.ids") when any entry has digests.
 #include "textcatalogue.h"
 
+#include "catalogue/identityfilecodec.h"
 #include "catalogue/listfilecodec.h"
 #include "support/atomicfile.h"
 
@@ -37,13 +42,13 @@ void printUsage(FILE* to) {
                      "or from a text catalogue. The second writes the text catalogue of a list file.\n");
 }
 
-bool readInput(const QString& path, QByteArray& bytes) {
+bool readInput(const QString& path, QByteArray& bytes, qint64 maxBytes = listfile::kMaxFileBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         complain(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         return false;
     }
-    if (file.size() > listfile::kMaxFileBytes) {
+    if (file.size() > maxBytes) {
         complain(QStringLiteral("%1 is too large to be a catalogue").arg(path));
         return false;
     }
@@ -64,6 +69,32 @@ bool isListFile(const QByteArray& bytes) {
     return listfile::normalizedHeader(bytes).compare(listfile::kHeaderText, Qt::CaseInsensitive) == 0;
 }
 
+// Gives the entries the digests that the list's companion holds for them.
+// Without one nothing is known, which is no fault; a companion that cannot
+// be read is said, and leaves the digests unknown.
+void applyCompanion(const QString& listPath, CatalogueTables& tables) {
+    const QString path = identityfile::pathFor(listPath);
+    if (!QFile::exists(path)) return;
+    QByteArray bytes;
+    if (readInput(path, bytes, identityfile::kMaxFileBytes) && identityfile::apply(bytes, tables)) return;
+    complain(QStringLiteral("%1 is damaged: the digests of the charts are left out").arg(path));
+}
+
+// The result's companion goes before the result, so that vesk never finds
+// the result without it; without digests no companion is left, not even
+// one of an earlier run.
+bool writeResult(const CatalogueTables& tables, const QByteArray& list) {
+    const QString companion = identityfile::pathFor(kResultName);
+    if (!identityfile::anyValues(tables)) {
+        QFile::remove(companion);
+    } else if (!writeOutput(companion, identityfile::toBytes(tables))) {
+        return false;
+    }
+    if (writeOutput(kResultName, list)) return true;
+    QFile::remove(companion);
+    return false;
+}
+
 void complainDamaged(const QString& path) {
     complain(QStringLiteral("%1 is damaged: its records do not match its counts and length").arg(path));
 }
@@ -72,12 +103,14 @@ int convert(const QString& path) {
     QByteArray bytes;
     if (!readInput(path, bytes)) return Failed;
     if (isListFile(bytes)) {
-        if (!listfile::fromBytes(bytes).complete) {
+        listfile::Decoded decoded = listfile::fromBytes(bytes);
+        if (!decoded.complete) {
             complainDamaged(path);
             return Failed;
         }
+        applyCompanion(path, decoded.tables);
         // The body is copied as it is, so nothing in it changes.
-        return writeOutput(kResultName, listfile::headerBytes() + bytes.sliced(listfile::kHeaderSize))
+        return writeResult(decoded.tables, listfile::headerBytes() + bytes.sliced(listfile::kHeaderSize))
                    ? Converted
                    : Failed;
     }
@@ -88,7 +121,7 @@ int convert(const QString& path) {
             complain(QStringLiteral("%1: %2").arg(path, error));
             return Failed;
         }
-        return writeOutput(kResultName, listfile::toBytes(tables)) ? Converted : Failed;
+        return writeResult(tables, listfile::toBytes(tables)) ? Converted : Failed;
     }
     complain(QStringLiteral("%1 is neither a list file nor a text catalogue").arg(path));
     return Failed;
@@ -101,11 +134,12 @@ int exportText(const QString& listPath, const QString& textPath) {
         complain(QStringLiteral("%1 is not a list file").arg(listPath));
         return Failed;
     }
-    const listfile::Decoded decoded = listfile::fromBytes(bytes);
+    listfile::Decoded decoded = listfile::fromBytes(bytes);
     if (!decoded.complete) {
         complainDamaged(listPath);
         return Failed;
     }
+    applyCompanion(listPath, decoded.tables);
     return writeOutput(textPath, textcatalogue::toText(decoded.tables)) ? Converted : Failed;
 }
 

@@ -1,6 +1,7 @@
 #include "textcatalogue.h"
 
 #include "catalogue/listfilecodec.h"
+#include "support/chartidentity.h"
 #include "support/cp932.h"
 
 #include <QStringDecoder>
@@ -10,13 +11,16 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace textcatalogue {
 namespace {
 
 constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-// An entry line: the word "entry", its index and the 22 fields of the record.
-constexpr qsizetype kEntryFields = 24;
+// An entry line: the word "entry", its index and the 22 fields of the record;
+// in form 2 the md5 and the sha256 after them.
+constexpr qsizetype kEntryFieldsForm1 = 24;
+constexpr qsizetype kEntryFieldsForm2 = 26;
 constexpr qsizetype kFolderFields = 4;
 
 // The characters written as a backslash and a letter, and that letter.
@@ -187,6 +191,26 @@ public:
         return true;
     }
 
+    // The md5 and the sha256 in hexadecimal, of either letter case, or both
+    // empty for a chart whose digests are not known.
+    bool digests(ChartIdentity& identity) {
+        const QStringView md5 = next();
+        const QStringView sha256 = next();
+        identity = ChartIdentity{};
+        if (md5.isEmpty() && sha256.isEmpty()) return true;
+        const std::optional<Md5Digest> md5Digest = chartidentity::md5FromHex(md5);
+        const std::optional<Sha256Digest> sha256Digest = chartidentity::sha256FromHex(sha256);
+        if (!md5Digest || !sha256Digest) {
+            error_ = QStringLiteral(
+                "the fields md5 and sha256 must be 32 and 64 hexadecimal digits, or both empty");
+            return false;
+        }
+        identity.Md5 = *md5Digest;
+        identity.Sha256 = *sha256Digest;
+        identity.Known = true;
+        return true;
+    }
+
     bool reserved(std::array<qint16, 2>& words) {
         // Always zero in a list file: anything else could not be kept.
         if (next() != QLatin1String("0,0")) {
@@ -264,9 +288,10 @@ bool readFolder(const QList<QStringView>& fields, CatalogueTables& tables, QStri
     return true;
 }
 
-bool readEntry(const QList<QStringView>& fields, CatalogueTables& tables, QString& error) {
+bool readEntry(const QList<QStringView>& fields, int form, CatalogueTables& tables, QString& error) {
     FieldReader r(fields, error);
-    if (!readNumber(fields, kEntryFields, "entry", tables.entryCount() + 1, r, error)) return false;
+    const qsizetype entryFields = form == 1 ? kEntryFieldsForm1 : kEntryFieldsForm2;
+    if (!readNumber(fields, entryFields, "entry", tables.entryCount() + 1, r, error)) return false;
     BMSData e;
     const bool ok =
         r.integer(e.SourceIndex, "SourceIndex") && r.integer(e.DirID, "DirID") && r.text(e.Title, "Title") &&
@@ -277,7 +302,7 @@ bool readEntry(const QList<QStringView>& fields, CatalogueTables& tables, QStrin
         r.integer(e.BmpCount, "BmpCount") && r.integer(e.VolWav, "VolWav") && r.integer(e.Total, "Total") &&
         r.integer(e.Length, "Length") && r.integer(e.KeySlotCount, "KeySlotCount") &&
         r.reserved(e.Reserved) && r.text(e.StageBmp, "StageBmp") && r.text(e.FileName, "FileName") &&
-        r.real<double, quint64>(e.FileDate, "FileDate");
+        r.real<double, quint64>(e.FileDate, "FileDate") && (form == 1 || r.digests(e.Identity));
     if (!ok) return false;
     if (tables.entries.empty()) tables.entries.emplace_back();
     tables.entries.push_back(std::move(e));
@@ -288,9 +313,12 @@ bool readEntry(const QList<QStringView>& fields, CatalogueTables& tables, QStrin
 
 bool looksLikeText(QByteArrayView bytes) {
     if (bytes.startsWith(kUtf8Bom)) bytes = bytes.sliced(3);
-    const QByteArrayView magic(kMagicLine);
-    return bytes.startsWith(magic) &&
-           (bytes.size() == magic.size() || bytes[magic.size()] == '\n' || bytes[magic.size()] == '\r');
+    for (const QByteArrayView magic : {QByteArrayView(kMagicLine), QByteArrayView(kMagicLineForm1)}) {
+        if (bytes.startsWith(magic) &&
+            (bytes.size() == magic.size() || bytes[magic.size()] == '\n' || bytes[magic.size()] == '\r'))
+            return true;
+    }
+    return false;
 }
 
 QByteArray toText(const CatalogueTables& tables) {
@@ -330,7 +358,9 @@ QByteArray toText(const CatalogueTables& tables) {
             .raw(QStringLiteral("%1,%2").arg(e.Reserved[0]).arg(e.Reserved[1]))
             .text(e.StageBmp)
             .text(e.FileName)
-            .raw(realText<double, quint64>(e.FileDate));
+            .raw(realText<double, quint64>(e.FileDate))
+            .raw(e.Identity.Known ? chartidentity::hex(e.Identity.Md5) : QString())
+            .raw(e.Identity.Known ? chartidentity::hex(e.Identity.Sha256) : QString());
     }
     return out.toUtf8();
 }
@@ -346,6 +376,7 @@ bool fromText(QByteArrayView bytes, CatalogueTables& tables, QString& error) {
     }
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     bool seenInfo = false;
+    int form = 2;
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QStringView line = lines[n];
         if (line.endsWith(u'\r')) line.chop(1);
@@ -355,9 +386,11 @@ bool fromText(QByteArrayView bytes, CatalogueTables& tables, QString& error) {
             return false;
         };
         if (n == 0) {
-            if (line != QLatin1String(kMagicLine))
-                return failAt(
-                    QStringLiteral("a text catalogue begins with the line \"vesk-catalogue<TAB>1\""));
+            if (line == QLatin1String(kMagicLineForm1))
+                form = 1;
+            else if (line != QLatin1String(kMagicLine))
+                return failAt(QStringLiteral(
+                    "a text catalogue begins with the line \"vesk-catalogue<TAB>2\" (or <TAB>1)"));
             continue;
         }
         // Blank lines and lines that begin with "#" are for people.
@@ -370,7 +403,7 @@ bool fromText(QByteArrayView bytes, CatalogueTables& tables, QString& error) {
                 return failAt(QStringLiteral("folder lines come before the entry lines"));
             ok = readFolder(fields, tables, lineError);
         } else if (kind == QLatin1String("entry")) {
-            ok = readEntry(fields, tables, lineError);
+            ok = readEntry(fields, form, tables, lineError);
         } else if (kind == QLatin1String("info")) {
             if (seenInfo || tables.dirCount() > 0 || tables.entryCount() > 0)
                 return failAt(QStringLiteral("the info line comes once, before folders and entries"));
