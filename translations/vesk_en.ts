@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="ja_JP">
 <context>
+    <name>AddTableDialog</name>
+    <message>
+        <source>難易度表を追加</source>
+        <translation>Add Difficulty Table</translation>
+    </message>
+    <message>
+        <source>難易度表のURL、またはファイル(&amp;U):</source>
+        <translation>Table &amp;URL or file:</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Usage: vesk [--help | --version]
@@ -176,6 +191,46 @@ folder.
         <source>リストを展開しています...</source>
         <translation>Filling the list...</translation>
     </message>
+    <message>
+        <source> / ハッシュ値を保存できませんでした: %1</source>
+        <translation> / the digests could not be saved: %1</translation>
+    </message>
+    <message>
+        <source> / ハッシュ値のファイルが壊れていたため、%1 に写しを残しました</source>
+        <translation> / the digest file was damaged; a copy was kept as %1</translation>
+    </message>
+    <message>
+        <source> / ハッシュ値のファイルを読めなかったため、%1 に移しました</source>
+        <translation> / the digest file could not be read and was moved to %1</translation>
+    </message>
+    <message>
+        <source> / ハッシュ値のファイルを読めませんでした: %1</source>
+        <translation> / the digest file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>重複</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>再スキャン中... </source>
+        <translation>Rescanning... </translation>
+    </message>
+    <message>
+        <source>再スキャン中... %1 / %2</source>
+        <translation>Rescanning... %1 / %2</translation>
+    </message>
+    <message>
+        <source>%1 件 (読み直し %2, ハッシュ値 %3, ファイルなし %4)</source>
+        <translation>%1 charts (%2 read again, %3 digests, %4 files gone)</translation>
+    </message>
+    <message>
+        <source>再スキャンを中止しました: </source>
+        <translation>Rescan stopped: </translation>
+    </message>
+    <message>
+        <source>再スキャン完了: </source>
+        <translation>Rescan done: </translation>
+    </message>
 </context>
 <context>
     <name>frmMain</name>
@@ -334,6 +389,38 @@ folder.
     <message>
         <source>ノートビュー</source>
         <translation>Note view</translation>
+    </message>
+    <message>
+        <source>すべて再スキャン(&amp;R)</source>
+        <translation>&amp;Rescan All</translation>
+    </message>
+    <message>
+        <source>重複</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>再スキャン(&amp;R)</source>
+        <translation>&amp;Rescan</translation>
+    </message>
+    <message>
+        <source>難易度表(&amp;T)</source>
+        <translation>&amp;Tables</translation>
+    </message>
+    <message>
+        <source>難易度表を追加(&amp;A)...</source>
+        <translation>&amp;Add Difficulty Table...</translation>
+    </message>
+    <message>
+        <source>すべて更新(&amp;U)</source>
+        <translation>&amp;Update All</translation>
+    </message>
+    <message>
+        <source>更新(&amp;U)</source>
+        <translation>&amp;Update</translation>
+    </message>
+    <message>
+        <source>削除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
     </message>
 </context>
 <context>
@@ -505,6 +592,34 @@ but when loading takes long the playing lags.</translation>
         <source>FILEDATE:</source>
         <translation>FILEDATE:</translation>
     </message>
+    <message>
+        <source>(未計算: フォルダを再スキャンすると求まります)</source>
+        <translation>(not known yet: rescan the folder to work it out)</translation>
+    </message>
+    <message>
+        <source>(譜面ファイルを読めません)</source>
+        <translation>(the chart file cannot be read)</translation>
+    </message>
+    <message>
+        <source>MD5:</source>
+        <translation>MD5:</translation>
+    </message>
+    <message>
+        <source>SHA256:</source>
+        <translation>SHA256:</translation>
+    </message>
+    <message>
+        <source>MISSING-WAV:</source>
+        <translation>MISSING-WAV:</translation>
+    </message>
+    <message>
+        <source>TABLES:</source>
+        <translation>TABLES:</translation>
+    </message>
+    <message>
+        <source>カタログにありません</source>
+        <translation>not in the catalogue</translation>
+    </message>
 </context>
 <context>
     <name>tables::TableFetcher</name>
@@ -547,6 +662,13 @@ but when loading takes long the playing lags.</translation>
     <message>
         <source>%1 is no table data</source>
         <translation>%1 is no table data</translation>
+    </message>
+</context>
+<context>
+    <name>tables::TableShelf</name>
+    <message>
+        <source>%1 could not be kept</source>
+        <translation>%1 could not be kept</translation>
     </message>
 </context>
 </TS>

@@ -17,7 +17,7 @@ QString clsBMSList::saveIdentities(const QString& listFile) {
     // so that the old values are not read with the new list.
     if (!identityfile::anyValues(tables_) && !QFileInfo::exists(path)) return {};
     if (support::writeFileAtomically(path, identityfile::toBytes(tables_))) return {};
-    return QStringLiteral(" / ハッシュ値を保存できませんでした: ") + path;
+    return tr(" / ハッシュ値を保存できませんでした: %1").arg(path);
 }
 
 QString clsBMSList::loadIdentities(const QString& identityFile) {
@@ -34,12 +34,10 @@ QString clsBMSList::loadIdentities(const QString& identityFile) {
     // The list stands as loaded, without values; the file is kept aside for
     // the user, since the next save replaces it.
     if (const auto copy = support::keepDamagedCopy(identityFile, identityfile::kMaxFileBytes))
-        return QStringLiteral(" / ハッシュ値のファイルが壊れていたため、") + *copy +
-               QStringLiteral(" に写しを残しました");
+        return tr(" / ハッシュ値のファイルが壊れていたため、%1 に写しを残しました").arg(*copy);
     if (const auto aside = support::moveAside(identityFile, QStringLiteral(".unreadable")))
-        return QStringLiteral(" / ハッシュ値のファイルを読めなかったため、") + *aside +
-               QStringLiteral(" に移しました");
-    return QStringLiteral(" / ハッシュ値のファイルを読めませんでした: ") + identityFile;
+        return tr(" / ハッシュ値のファイルを読めなかったため、%1 に移しました").arg(*aside);
+    return tr(" / ハッシュ値のファイルを読めませんでした: %1").arg(identityFile);
 }
 
 const IdentityIndex& clsBMSList::identityIndex() const {

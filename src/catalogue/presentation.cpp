@@ -31,7 +31,7 @@ void clsBMSList::InitTree() {
     if (treeView_->addNode({}, kSearchKey, tr("検索結果"), QStringLiteral("SRESULT"),
                            QStringLiteral("SRESULT")))
         treeView_->setNodeTag(kSearchKey, QStringLiteral("sresult"));
-    if (treeView_->addNode({}, kDuplicatesKey, QStringLiteral("重複"), QStringLiteral("DUPLICATES"),
+    if (treeView_->addNode({}, kDuplicatesKey, tr("重複"), QStringLiteral("DUPLICATES"),
                            QStringLiteral("DUPLICATES")))
         treeView_->setNodeTag(kDuplicatesKey, QStringLiteral("duplicates"));
     if (treeBuilt_) treeBuilt_();

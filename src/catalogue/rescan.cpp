@@ -195,7 +195,7 @@ private:
     void lookAtArchive(const Unit& unit) {
         while (!pending_.empty())
             applyFront();
-        session_.status.show(QStringLiteral("再スキャン中... ") + unit.archive);
+        session_.status.show(clsBMSList::tr("再スキャン中... ") + unit.archive);
         const QString& archive = unit.archive;
         const std::optional<double> date =
             modGeneral::FileExists(archive) ? catalogueFileDate(archive) : std::nullopt;
@@ -261,7 +261,7 @@ private:
         if (now - session_.lastEvents < kEventsIntervalMs) return;
         session_.lastEvents = now;
         session_.status.show(
-            QStringLiteral("再スキャン中... %1 / %2").arg(summary_.looked).arg(session_.targets.size()));
+            clsBMSList::tr("再スキャン中... %1 / %2").arg(summary_.looked).arg(session_.targets.size()));
         platform::doEvents();
     }
 
@@ -287,13 +287,13 @@ clsBMSList::RescanSummary clsBMSList::Rescan(qint32 top) {
     RescanRun(*this, summary).run();
 
     rescan_.reset();
-    const QString counts = QStringLiteral("%1 件 (読み直し %2, ハッシュ値 %3, ファイルなし %4)")
+    const QString counts = tr("%1 件 (読み直し %2, ハッシュ値 %3, ファイルなし %4)")
                                .arg(summary.looked)
                                .arg(summary.refreshed)
                                .arg(summary.digested)
                                .arg(summary.gone);
-    ShowStatus((summary.stopped ? QStringLiteral("再スキャンを中止しました: ")
-                                : QStringLiteral("再スキャン完了: ")) +
+    ShowStatus((summary.stopped ? tr("再スキャンを中止しました: ")
+                                : tr("再スキャン完了: ")) +
                counts);
     return summary;
 }

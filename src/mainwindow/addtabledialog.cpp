@@ -18,14 +18,14 @@ constexpr int kAddressWidth = 420;
 AddTableDialog::AddTableDialog(QWidget* owner)
     : QDialog(owner) {
     setFont(uifonts::japanese(9));
-    setWindowTitle(QStringLiteral("難易度表を追加"));
-    auto* label = new QLabel(QStringLiteral("難易度表のURL、またはファイル(&U):"), this);
+    setWindowTitle(tr("難易度表を追加"));
+    auto* label = new QLabel(tr("難易度表のURL、またはファイル(&U):"), this);
     address = new QLineEdit(this);
     address->setMinimumWidth(kAddressWidth);
     label->setBuddy(address);
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
+    CancelButton = new QPushButton(tr("キャンセル"), this);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Nothing to fetch until something is typed.

@@ -37,7 +37,7 @@ void frmMain::trvFolders_NodeClick(const QString& key) {
         lvwSResult->show();
     } else if (tag == QLatin1String("duplicates")) {
         // Listed afresh on every click, from the catalogue as it is then.
-        SetListTitle(QStringLiteral("重複"));
+        SetListTitle(tr("重複"));
         CurrentFolder = kDuplicatesView;
         showDuplicates();
     } else if (isTableNode(key)) {

@@ -30,7 +30,7 @@ void frmMain::ShowProperties() {
     }
     if (!dialog_) dialog_ = new Dialog(this);
     if (missing) {
-        dialog_->printLines(missing->title + QStringLiteral(" のプロパティ"),
+        dialog_->printLines(QCoreApplication::translate("propertytext", "%1 のプロパティ").arg(missing->title),
                             tabletext::missingChart(*table, size_t(missing - table->charts().data())));
     } else {
         // Looked for now, as the files are now: a chart in an archive lists the archive.

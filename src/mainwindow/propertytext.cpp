@@ -76,11 +76,11 @@ QString caption(const QString& fileName) {
 }
 
 QString digest(const ChartIdentity& identity, const QString& hex) {
-    return identity.Known ? hex : QStringLiteral("(未計算: フォルダを再スキャンすると求まります)");
+    return identity.Known ? hex : label(QT_TRANSLATE_NOOP("propertytext", "(未計算: フォルダを再スキャンすると求まります)"));
 }
 
 QString missingKeysounds(const modBMPlay::KeysoundCheck& check) {
-    if (!check.chartRead) return QStringLiteral("(譜面ファイルを読めません)");
+    if (!check.chartRead) return label(QT_TRANSLATE_NOOP("propertytext", "(譜面ファイルを読めません)"));
     QString text = number(check.missing) + QLatin1Char('/') + number(check.named);
     if (check.firstMissing.isEmpty()) return text;
     text += QStringLiteral("  ") + check.firstMissing.join(QStringLiteral(", "));

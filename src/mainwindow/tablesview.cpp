@@ -60,18 +60,18 @@ bool frmMain::isTableNode(const QString& key) const {
 }
 
 void frmMain::createTablesMenu() {
-    mnuTables = menuBar->addMenu(QStringLiteral("難易度表(&T)"));
+    mnuTables = menuBar->addMenu(tr("難易度表(&T)"));
     const auto add = [this](int index, const QString& caption) {
         QAction* action = mnuTables->addAction(caption);
         connect(action, &QAction::triggered, this, [this, index] { tableMenuClick(index); });
         mitables.insert(index, action);
     };
-    add(kAddTable, QStringLiteral("難易度表を追加(&A)..."));
-    add(kUpdateAll, QStringLiteral("すべて更新(&U)"));
+    add(kAddTable, tr("難易度表を追加(&A)..."));
+    add(kUpdateAll, tr("すべて更新(&U)"));
 
     mTable = new QMenu(this);
-    for (const auto& [index, caption] : {std::pair{int(kUpdateTable), QStringLiteral("更新(&U)")},
-                                         std::pair{int(kRemoveTable), QStringLiteral("削除(&D)")}}) {
+    for (const auto& [index, caption] : {std::pair{int(kUpdateTable), tr("更新(&U)")},
+                                         std::pair{int(kRemoveTable), tr("削除(&D)")}}) {
         QAction* action = mTable->addAction(caption);
         connect(action, &QAction::triggered, this, [this, index = index] { tableMenuClick(index); });
         mTbi.insert(index, action);

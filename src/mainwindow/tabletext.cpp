@@ -1,5 +1,7 @@
 #include "mainwindow/tabletext.h"
 
+#include <QCoreApplication>
+
 namespace tabletext {
 
 std::vector<PropertyLine> missingChart(const tables::LoadedTable& table, size_t chart) {
@@ -17,7 +19,7 @@ std::vector<PropertyLine> missingChart(const tables::LoadedTable& table, size_t 
         {QStringLiteral("URL_DIFF:"), c.urlDiff},
         {QStringLiteral("COMMENT:"), c.comment},
         {},
-        {QStringLiteral("STATUS:"), QStringLiteral("カタログにありません")},
+        {QStringLiteral("STATUS:"), QCoreApplication::translate("propertytext", "カタログにありません")},
     };
 }
 
