@@ -12,6 +12,7 @@
 #include "mainwindow/filebytes.h"
 #include "mainwindow/settings.h"
 #include "peakmemory.h"
+#include "privatetempfixture.h"
 #include "player/chart.h"
 #include "player/chartreader.h"
 #include "player/loader.h"
@@ -36,27 +37,8 @@ using hardening::peakMemoryMb;
 using hardening::resetPeakMemory;
 using testsupport::fileMember;
 
-// A test folder with a private temporary folder of its own inside, as
-// start-up makes one, and a player without sound unless a test wants one.
-class HostileTest : public ::testing::Test {
+class HostileTest : public hardening::PrivateTempTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir().mkdir(root.filePath(QStringLiteral("tmp")),
-                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        resetGlobals();
-        sTempPath = root.filePath(QStringLiteral("tmp/"));
-        modBMPlay::deviceFactory() = [] { return std::unique_ptr<modDirectX::SoundDevice>(); };
-    }
-    void TearDown() override {
-        modBMPlay::ResetChart();
-        modBMPlay::CloseSoundDevice();
-        modBMPlay::deviceFactory() = modDirectX::openOpenAlDevice;
-        resetGlobals();
-        sTempPath = platform::tempPath();
-    }
-
-    QString path(const QString& name) const { return root.filePath(name); }
     QStringList titles() const { return cattest::titles(list); }
 
     // Everything under the test folder but the private temporary folder.
@@ -65,10 +47,6 @@ protected:
         std::erase_if(entries, [this](const auto& entry) { return entry.first.startsWith(sTempPath); });
         return entries;
     }
-
-    QTemporaryDir root;
-    cattest::RecordingSeams seams;
-    clsBMSList list;
 };
 
 // ---- archives -------------------------------------------------------------

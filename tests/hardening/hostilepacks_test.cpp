@@ -8,6 +8,7 @@
 #include "catalogue_testing.h"
 #include "foldersnapshot.h"
 #include "peakmemory.h"
+#include "privatetempfixture.h"
 #include "player/chart.h"
 #include "player/loader.h"
 #include "player/openaldevice.h"
@@ -58,26 +59,8 @@ bool writeSparseTenMinuteWav(const QString& path) {
            file.resize(header.size() + kDataBytes);
 }
 
-class HostilePack : public ::testing::Test {
+class HostilePack : public hardening::PrivateTempTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(root.isValid());
-        ASSERT_TRUE(QDir().mkdir(root.filePath(QStringLiteral("tmp")),
-                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        resetGlobals();
-        sTempPath = root.filePath(QStringLiteral("tmp/"));
-        modBMPlay::deviceFactory() = [] { return std::unique_ptr<modDirectX::SoundDevice>(); };
-    }
-    void TearDown() override {
-        modBMPlay::ResetChart();
-        modBMPlay::CloseSoundDevice();
-        modBMPlay::deviceFactory() = modDirectX::openOpenAlDevice;
-        resetGlobals();
-        sTempPath = platform::tempPath();
-    }
-
-    QString path(const QString& name) const { return root.filePath(name); }
-
     // Every file left in the private temporary folder, in any folder of it.
     QStringList filesLeft() const {
         QStringList files;
@@ -85,10 +68,6 @@ protected:
             if (what.startsWith("file:")) files << entry;
         return files;
     }
-
-    QTemporaryDir root;
-    cattest::RecordingSeams seams;
-    clsBMSList list;
 };
 
 // Three hidden chart members of 200 MB each: not one is extracted, none
