@@ -73,6 +73,18 @@ folder.
         <source>登録 %1 曲、検索 %2 フォルダ: %3</source>
         <translation>%1 charts filed, %2 folders walked: %3</translation>
     </message>
+    <message>
+        <source>再スキャンを中止します。読み直した曲はそのままです (Esc)</source>
+        <translation>Stops the rescan; the charts read again so far stay as read (Esc)</translation>
+    </message>
+    <message>
+        <source>再スキャン %1 / %2 曲</source>
+        <translation>Rescanned %1 of %2 charts</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>cArc</name>

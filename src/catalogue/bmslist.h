@@ -173,10 +173,12 @@ public:
     qint16 iAtDir = 0;
     qint32 lDropDir = 0;
     // Told of a running import's progress: each folder its walk enters and
-    // each chart it files.
+    // each chart it files; and of a rescan's: how many of its charts it has
+    // looked at, and each archive it opens (as a folder entered).
     struct ImportProgressHandlers {
         std::function<void(const QString& folder)> folderEntered;
         std::function<void()> chartFiled;
+        std::function<void(qint64 looked, qint64 total)> rescanned;
     };
     void setImportProgressHandlers(ImportProgressHandlers handlers) { progress_ = std::move(handlers); }
     // True while an import walks folders or archives. The walk lets the window

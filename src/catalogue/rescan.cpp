@@ -196,6 +196,7 @@ private:
         while (!pending_.empty())
             applyFront();
         session_.status.show(clsBMSList::tr("再スキャン中... ") + unit.archive);
+        if (list_.progress_.folderEntered) list_.progress_.folderEntered(unit.archive);
         const QString& archive = unit.archive;
         const std::optional<double> date =
             modGeneral::FileExists(archive) ? catalogueFileDate(archive) : std::nullopt;
@@ -262,6 +263,7 @@ private:
         session_.lastEvents = now;
         session_.status.show(
             clsBMSList::tr("再スキャン中... %1 / %2").arg(summary_.looked).arg(session_.targets.size()));
+        if (list_.progress_.rescanned) list_.progress_.rescanned(summary_.looked, qint64(session_.targets.size()));
         platform::doEvents();
     }
 

@@ -148,7 +148,8 @@ void frmMain::importDroppedFiles(DragData* data, clsBMSList& catalogue, qint32 f
 void frmMain::watchImportProgress(clsBMSList& catalogue) {
     catalogue.setImportProgressHandlers(
         {[this](const QString& folder) { importProgress->folderEntered(folder); },
-         [this] { importProgress->chartFiled(); }});
+         [this] { importProgress->chartFiled(); },
+         [this](qint64 looked, qint64 total) { importProgress->rescanned(looked, total); }});
 }
 
 void frmMain::stopImports() {

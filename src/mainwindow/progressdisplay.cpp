@@ -31,7 +31,6 @@ ProgressDisplay::ProgressDisplay(QWidget* parent)
     label_->setMinimumWidth(0);
     label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(label_, 1);
-    cancel_->setToolTip(tr("取り込みを中止します。見つかった曲は登録されます (Esc)"));
     row->addWidget(cancel_);
     hide();
 
@@ -46,12 +45,16 @@ ProgressDisplay::ProgressDisplay(QWidget* parent)
     connect(escape_, &QShortcut::activated, this, &ProgressDisplay::cancel);
 }
 
-void ProgressDisplay::begin() {
+void ProgressDisplay::begin(Job job) {
+    job_ = job;
     running_ = true;
     cancelled_ = false;
     charts_ = 0;
     folders_ = 0;
+    total_ = 0;
     current_.clear();
+    cancel_->setToolTip(job == Job::Rescan ? tr("再スキャンを中止します。読み直した曲はそのままです (Esc)")
+                                           : tr("取り込みを中止します。見つかった曲は登録されます (Esc)"));
     cancel_->setEnabled(true);
     showTimer_->start();
 }
@@ -65,6 +68,11 @@ void ProgressDisplay::chartFiled() {
     ++charts_;
 }
 
+void ProgressDisplay::rescanned(qint64 looked, qint64 total) {
+    charts_ = looked;
+    total_ = total;
+}
+
 void ProgressDisplay::end() {
     running_ = false;
     showTimer_->stop();
@@ -74,6 +82,10 @@ void ProgressDisplay::end() {
 }
 
 QString ProgressDisplay::text() const {
+    if (job_ == Job::Rescan) {
+        const QString counts = tr("再スキャン %1 / %2 曲").arg(QString::number(charts_), QString::number(total_));
+        return current_.isEmpty() ? counts : tr("%1: %2").arg(counts, current_);
+    }
     return tr("登録 %1 曲、検索 %2 フォルダ: %3")
         .arg(QString::number(charts_), QString::number(folders_), current_);
 }
@@ -83,7 +95,7 @@ void ProgressDisplay::appear() {
     show();
     // Once shown, when the label has its width to fit the text in.
     refresh();
-    escape_->setEnabled(true);
+    escape_->setEnabled(job_ == Job::Import);
     refreshTimer_->start();
 }
 

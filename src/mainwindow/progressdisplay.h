@@ -7,6 +7,8 @@
 // The job drives it: begin() when it starts, folderEntered() and chartFiled()
 // as it goes (cheap enough for every chart), end() when it returns. The job
 // asks cancelled() between its steps; cancelRequested lets it stop at once.
+// A rescan knows how many charts it has to look at, and says how far it is
+// with rescanned() instead.
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -27,11 +29,16 @@ public:
     // cost more than the scan.
     static constexpr int kRefreshMs = 100;
 
+    enum class Job { Import, Rescan };
+
     explicit ProgressDisplay(QWidget* parent);
 
-    void begin();
+    // A rescan has an Esc of its own in the window from its first step, so
+    // the display leaves that key to it.
+    void begin(Job job = Job::Import);
     void folderEntered(const QString& folder);
     void chartFiled();
+    void rescanned(qint64 looked, qint64 total);
     void end();
 
     bool running() const { return running_; }
@@ -58,9 +65,11 @@ private:
     QShortcut* escape_;
     QTimer* showTimer_;
     QTimer* refreshTimer_;
+    Job job_ = Job::Import;
     bool running_ = false;
     bool cancelled_ = false;
     qint64 charts_ = 0;
     qint64 folders_ = 0;
+    qint64 total_ = 0;
     QString current_;
 };

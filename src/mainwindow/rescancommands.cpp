@@ -5,6 +5,7 @@
 #include "mainwindow/frmmain.h"
 
 #include "catalogue/bmslist.h"
+#include "mainwindow/progressdisplay.h"
 
 #include <QAction>
 
@@ -14,7 +15,9 @@ void frmMain::rescanFolder(qint32 folder) {
         return;
     }
     StopRescanKey->setEnabled(true);
+    importProgress->begin(ProgressDisplay::Job::Rescan);
     blist->Rescan(folder);
+    importProgress->end();
     StopRescanKey->setEnabled(false);
     // Gone charts show grey, and read charts their new values.
     relistShownView();

@@ -7,10 +7,13 @@
 #include "importfixtures.h"
 
 #include "controls/toolbarcontrol.h"
+#include "mainwindow/progressdisplay.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -154,6 +157,34 @@ TEST_F(RescanCommands, TreeMenuRescansTheSelectedFolderAndBeepsOnTheFixedNodes) 
     choose(QStringLiteral("sresult"));
     window->mTi.value(110)->trigger();
     EXPECT_EQ(beeps, before + 2);
+}
+
+// A rescan that runs a while shows how far it is where an import shows its
+// progress, and the display's button stops it as Esc does.
+TEST_F(RescanCommands, ShowsItsProgressAndStopsAtTheDisplaysButton) {
+    constexpr int kCharts = 30;
+    importCharts(kCharts);
+    removeCharts(kCharts);
+    choose(clsBMSList::KeyFor(0));
+    ProgressDisplay& display = *window->importProgress;
+    bool shown = false;
+    QString text;
+    duringTheRescan([&] {
+        // As long as a rescan of a large catalogue runs before the display shows.
+        QTest::qWait(ProgressDisplay::kShowAfterMs + 200);
+        shown = display.isVisible();
+        text = display.text();
+        display.cancelButton()->click();
+    });
+    window->mifile.value(20)->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(text.startsWith(s("再スキャン ")) && text.contains(QStringLiteral(" / 30 ")))
+        << text.toStdString();
+    EXPECT_LT(goneCount(), kCharts) << "stopped where it was";
+    EXPECT_EQ(blist().lBMSsCount(), kCharts);
+    EXPECT_TRUE(display.isHidden());
+    EXPECT_TRUE(statuses.join(u'|').contains(s("再スキャンを中止しました")))
+        << statuses.join(u'|').toStdString();
 }
 
 struct StopWay {
