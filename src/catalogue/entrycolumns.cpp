@@ -56,8 +56,8 @@ constexpr size_t kRankAllDivisor = 4;
 
 } // namespace
 
-const std::array<EntryColumns::Spec, EntryColumns::kColumns>& EntryColumns::specs() {
-    static const std::array<Spec, kColumns> specs{{
+const std::array<EntryColumns::Column, EntryColumns::kColumns>& EntryColumns::columns() {
+    static const std::array<Column, kColumns> all{{
         {QStringLiteral("TITLE"), QT_TRANSLATE_NOOP("clsBMSList", "Title"), 200, ColumnAlign::Left},
         {QStringLiteral("ARTIST"), QT_TRANSLATE_NOOP("clsBMSList", "Artist"), 150, ColumnAlign::Left},
         {QStringLiteral("GENRE"), QT_TRANSLATE_NOOP("clsBMSList", "Genre"), 150, ColumnAlign::Left},
@@ -68,7 +68,7 @@ const std::array<EntryColumns::Spec, EntryColumns::kColumns>& EntryColumns::spec
         {QStringLiteral("LENGTH"), QT_TRANSLATE_NOOP("clsBMSList", "Length"), 40, ColumnAlign::Left},
         {QStringLiteral("FILENAME"), QT_TRANSLATE_NOOP("clsBMSList", "Filename"), ListView::kDefaultWidth, ColumnAlign::Left},
     }};
-    return specs;
+    return all;
 }
 
 EntryColumns::EntryColumns(const CatalogueTables& tables)
@@ -80,7 +80,7 @@ void EntryColumns::entriesChanged() {
 }
 
 int EntryColumns::field(const QString& column) {
-    const std::array<Spec, kColumns>& all = specs();
+    const std::array<Column, kColumns>& all = columns();
     // The list asks with the very key texts it was given; the shared text is
     // recognised before any comparison.
     for (size_t f = 0; f < kColumns; ++f)

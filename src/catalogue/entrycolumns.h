@@ -16,7 +16,7 @@
 
 class EntryColumns final : public ListRowSource {
 public:
-    struct Spec {
+    struct Column {
         QString key;
         const char* caption; // translated in clsBMSList's context when the columns are made
         int width;
@@ -24,7 +24,7 @@ public:
     };
     static constexpr size_t kColumns = 9;
     // In the order the columns are made.
-    static const std::array<Spec, kColumns>& specs();
+    static const std::array<Column, kColumns>& columns();
 
     explicit EntryColumns(const CatalogueTables& tables);
 
@@ -40,7 +40,7 @@ public:
     std::vector<quint32> orderKeys(const std::vector<qint32>& entries, const QString& column) const override;
 
 private:
-    // The column's place in specs(); -1 for none.
+    // The column's place in columns(); -1 for none.
     static int field(const QString& column);
     const BMSData* entry(qint32 index) const;
     std::vector<quint32> textRanks(const std::vector<qint32>& entries, int field) const;

@@ -41,7 +41,7 @@ void clsBMSList::InitColumns() {
     if (!listView_) return;
     listView_->clearItems();
     listView_->clearColumns();
-    for (const EntryColumns::Spec& column : EntryColumns::specs()) {
+    for (const EntryColumns::Column& column : EntryColumns::columns()) {
         listView_->addColumn(column.key, tr(column.caption), column.width, column.align);
         // Artist and genre lead the default order.
         if (column.key == QLatin1String("ARTIST"))

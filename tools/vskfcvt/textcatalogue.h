@@ -28,7 +28,7 @@ QByteArray toText(const CatalogueTables& tables);
 
 // Reads a text catalogue of either form; the entries of form 2 get the
 // digests it gives. On failure returns false and says what and where in
-// `error` (line numbers from 1); `tables` is then unspecified.
+// `error` (line numbers from 1); `tables` is then not to be used.
 bool fromText(QByteArrayView bytes, CatalogueTables& tables, QString& error);
 
 } // namespace textcatalogue
