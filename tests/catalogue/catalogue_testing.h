@@ -7,11 +7,18 @@
 #include "support/globals.h"
 #include "support/platform.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
 namespace cattest {
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 inline QString s(const char* utf8) {
     return QString::fromUtf8(utf8);

@@ -18,12 +18,8 @@ namespace {
 
 using cattest::addEntry;
 using cattest::RecordingSeams;
+using cattest::readFile;
 using cattest::s;
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 ChartIdentity identity(const char* chartText, double archiveDate = 0.0, bool gone = false) {
     ChartIdentity id = testsupport::identityOf(chartText);

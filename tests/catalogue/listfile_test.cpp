@@ -22,13 +22,9 @@ namespace {
 
 using cattest::addEntry;
 using cattest::RecordingSeams;
+using cattest::readFile;
 using cattest::s;
 using cattest::titles;
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
