@@ -1,5 +1,6 @@
 #include "catalogue/chartdigests.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -50,4 +51,7 @@ void digestChart(QByteArrayView bytes, ChartIdentity& identity) {
             return;
     }
     identity.Known = finished(md5, identity.Md5) && finished(sha256, identity.Sha256);
+    // The scan's worker threads end when the pool lets them go, and OpenSSL's
+    // state for a thread is freed only if the thread says it is done with it.
+    OPENSSL_thread_stop();
 }
